@@ -5,6 +5,8 @@
 
 #include "app/AppOptions.h"
 #include "app/Settings.h"
+#include "app/StringTable.h"
+#include "app/TextKeys.h"
 #include "evaluation/EvaluationMath.h"
 #include "evaluation/LimitValues.h"
 #include "measurement/IntervalList.h"
@@ -110,26 +112,29 @@ void Extremes(const CIntervalList& intervals, const CMeasurementChannel& channel
     out.hasValues = !values.empty();
 }
 
+// Captions of the cumulative-frequency quantities, by their numbered text where one has the
+// wording, else by key.
 struct Caption {
     int quantity;
-    const char* text;
+    int textId;
+    TextKey key;
 };
 
 constexpr Caption kCaptions[] = {
-    {11, "Voltage average value"},
-    {13, "Voltage Min value"},
-    {12, "Voltage Max value"},
-    {18, "Flicker Plt"},
-    {1, "Unbalance V"},
-    {2, "frequency"},
-    {31, "Phase current average value"},
-    {32, "Phase current Max value"},
-    {33, "Phase current peak value"},
-    {37, "Phase current crest factor"},
-    {41, "Neutral average value"},
-    {42, "Neutral max value"},
-    {43, "Neutral peak value"},
-    {47, "Neutral crest factor"},
+    {11, 1337, {}},
+    {13, 1336, {}},
+    {12, 1335, {}},
+    {18, 1326, {}},
+    {1, 1339, {}},
+    {2, 1328, {}},
+    {31, 0, txt::cumulative_phaseCurrentAverage},
+    {32, 0, txt::cumulative_phaseCurrentMax},
+    {33, 0, txt::cumulative_phaseCurrentPeak},
+    {37, 0, txt::cumulative_phaseCurrentCrestFactor},
+    {41, 0, txt::cumulative_neutralAverage},
+    {42, 0, txt::cumulative_neutralMax},
+    {43, 0, txt::cumulative_neutralPeak},
+    {47, 0, txt::cumulative_neutralCrestFactor},
 };
 
 }  // namespace
@@ -137,7 +142,7 @@ constexpr Caption kCaptions[] = {
 std::string CumulativeCaption(int channelId, const CMeasurementJob& job) {
     const int q = channelId % 1000;
     for (const Caption& c : kCaptions) {
-        if (c.quantity == q) return c.text;
+        if (c.quantity == q) return c.textId ? Str(c.textId) : Txt(c.key);
     }
     if (q >= kVoltageInterharmonicFirst && q <= kVoltageInterharmonicLast)
         return job.HarmText[size_t(q - kVoltageInterharmonicFirst)];
@@ -148,7 +153,7 @@ std::string CumulativeCaption(int channelId, const CMeasurementJob& job) {
     const std::string name = channel.QuantityName(job);
     const bool harmonic = (q >= kVoltageHarmonicFirst && q <= kVoltageHarmonicLast) ||
                           (q >= kCurrentHarmonicFirst && q <= kCurrentHarmonicLast);
-    return harmonic ? name + " (relative), average value" : name;
+    return harmonic ? FormatPrintf(Txt(txt::cumulative_harmonicAverage), {name}) : name;
 }
 
 CumulativeSettings CumulativeSettings::Read(Settings& settings, CumulativeView view) {

@@ -32,20 +32,19 @@ constexpr int kFourHoursCommand = 33005;  // "4 hours"; the list writes "4 Hours
 
 const std::vector<ValueListPeriod>& MeasurementValueList::Periods() {
     static const std::vector<ValueListPeriod> periods = {
-        {1, 33011, "one page", 0},          {2, 33013, "Measurement period", -1},
-        {3, 33008, "7 days", 7 * kDay},     {4, 33006, "5 days", 5 * kDay},
-        {5, 33004, "2 days", 2 * kDay},     {6, 33002, "1 day", kDay},
-        {7, 33000, "12 hours", 12 * kHour}, {8, 33009, "8 hours", 8 * kHour},
-        {9, 33007, "6 hours", 6 * kHour},   {10, 33005, "4 Hours", 4 * kHour},
-        {11, 33003, "2 hours", 2 * kHour},  {12, 33001, "1 hour", kHour},
+        {1, 33011, 0},          {2, 33013, -1},         {3, 33008, 7 * kDay},
+        {4, 33006, 5 * kDay},   {5, 33004, 2 * kDay},   {6, 33002, kDay},
+        {7, 33000, 12 * kHour}, {8, 33009, 8 * kHour},  {9, 33007, 6 * kHour},
+        {10, 33005, 4 * kHour}, {11, 33003, 2 * kHour}, {12, 33001, kHour},
     };
     return periods;
 }
 
 std::string ValueListPeriodLabel(const ValueListPeriod& period) {
     if (period.command == kFourHoursCommand) return Txt(txt::timeplot_period_fourHours);
-    // The other entries have the wording of their command's text; "one page" has none.
-    return period.command == kOnePageCommand ? period.entry : Str(period.command);
+    // The other entries have the wording of their command's text.
+    return period.command == kOnePageCommand ? Txt(txt::timeplot_period_onePage)
+                                             : Str(period.command);
 }
 
 const ValueListPeriod& MeasurementValueList::PeriodOf(int period) {

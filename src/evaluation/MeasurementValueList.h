@@ -18,12 +18,11 @@ struct ValueListColumn {
     int decimals = 2;
 };
 
-// A print period of the value list: its command, its dialog entry and how long it runs
-// (0: one page, -1: the whole measurement period).
+// A print period of the value list: its command and how long it runs (0: one page, -1: the
+// whole measurement period).
 struct ValueListPeriod {
     int period;  // 1 to 12
     int command;
-    const char* entry;
     long long seconds;
 };
 

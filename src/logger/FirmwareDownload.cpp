@@ -6,6 +6,7 @@
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
 #include "logger/LoggerProtocol.h"
+#include "logger/ReadResults.h"
 #include "logger/SaveDataProgress.h"
 #include "measurement/MeasurementJob.h"
 
@@ -41,14 +42,8 @@ bool IsBootRamBootProgram(const CLoggerInfo& info) {
     return VersionNumber(info.VersionBoot) == 1.10;
 }
 
-void ShowWrongState(UserInterface& ui, int currentStateText, int requiredStateText) {
-    ui.ShowMessage(376,
-                   "The connected Logger does not have the correct state to perform the selected "
-                   "function.\nThe current state of the Logger is " +
-                       Str(currentStateText) +
-                       ".\nTo perform this command, the Logger must be in " +
-                       Str(requiredStateText) + ".",
-                   MessageIcon::Stop);
+void ShowWrongState(UserInterface& ui, unsigned currentState, unsigned requiredStates) {
+    ui.ShowMessage(376, FunctionAbortedText(currentState, requiredStates), MessageIcon::Stop);
 }
 
 }  // namespace
@@ -196,7 +191,8 @@ bool FirmwareDownload::DownloadBootRamImage(bool countOnly) {
         if (connected == CLoggerProtocol::kPortNotOpened) return false;
         if (connected != CLoggerProtocol::kNotRunningApplication) {
             protocol_.EndConnection();
-            if (connected == CLoggerProtocol::kConnected) ShowWrongState(ui_, 1005, 1006);
+            if (connected == CLoggerProtocol::kConnected)
+                ShowWrongState(ui_, kStateApplication, kStateBootProgram);
             return false;
         }
         if (!LoadImage(path)) return false;

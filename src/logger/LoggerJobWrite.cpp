@@ -3,6 +3,7 @@
 
 #include "app/Settings.h"
 #include "app/StringTable.h"
+#include "app/TextKeys.h"
 #include "app/UserInterface.h"
 #include "logger/FirmwareDownload.h"
 #include "logger/LoggerLink.h"
@@ -50,19 +51,12 @@ bool FunctionsDiffer(const CLoggerInfo& info, uint32_t function) {
 
 OldBootProgramText OldBootProgramDialog(int dialogId) {
     if (dialogId == kBootProgram100Dialog)
-        return {"Logger - Boot program 1.00",
-                {"The connected Logger runs with an older boot program (version 1.00) that does "
-                 "not allow downloading.",
-                 "You must upgrade the Logger. See user manual for information."}};
-    return {"Logger - Boot program 1.10",
-            {"The connected Logger has an old boot program (version 1.10).",
-             "To download successfully, the Logger must be directly connected to the PC using an "
-             "interface cable.",
-             "Irrespective of the current setting, this type of download is always performed "
-             "using 9600 baud.",
-             "Click on Yes if the Logger is directly connected to the PC and if you want to "
-             "download now.",
-             "Click on No if you do not want to download now."}};
+        return {Txt(txt::logger_boot100_title),
+                {Txt(txt::logger_boot100_noDownload), Txt(txt::logger_boot100_upgrade)}};
+    return {Txt(txt::logger_boot110_title),
+            {Txt(txt::logger_boot110_oldBoot), Txt(txt::logger_boot110_directCable),
+             Txt(txt::logger_boot110_baudRate), Txt(txt::logger_boot110_yes),
+             Txt(txt::logger_boot110_no)}};
 }
 
 OperationResult CLoggerOperations::RefuseJobWrite(const CMeasurementJob& job,

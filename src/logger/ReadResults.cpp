@@ -6,6 +6,7 @@
 #include "app/Settings.h"
 #include "app/ShellRules.h"
 #include "app/StringTable.h"
+#include "app/TextKeys.h"
 #include "app/UserInterface.h"
 #include "logger/LoggerProtocol.h"
 #include "logger/ReadOutDump.h"
@@ -129,10 +130,9 @@ bool ReadIntervals(ReadOutFile& file, const CMeasurementJob& job, ReadOutProgres
 }  // namespace
 
 std::string FunctionAbortedText(unsigned currentState, unsigned requiredStates) {
-    return "The connected Logger does not have the correct state to perform the selected "
-           "function.\nThe current state of the Logger is " +
-           StateNames(currentState) + ".\nTo perform this command, the Logger must be in " +
-           StateNames(requiredStates) + ".";
+    return Txt(txt::logger_aborted_wrongState) + "\n" +
+           FormatPrintf(Txt(txt::logger_aborted_currentState), {StateNames(currentState)}) + "\n" +
+           FormatPrintf(Txt(txt::logger_aborted_requiredState), {StateNames(requiredStates)});
 }
 
 bool SaveReadOut(const std::string& path, ReadOutProgress& progress, CLoggerProtocol& protocol,
