@@ -45,8 +45,12 @@ ShfgPainter::Columns ShfgPainter::Layout(const QRectF& area, const QPaintDevice*
          {QTxt(txt::view_shfg_nominalValue), QStr(1284), Q(Msg(1245, {"100"})), QStr(234)})
         number = std::max(number, head.horizontalAdvance(text));
     number += 2 * fm.averageCharWidth();
-    const double time = fm.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00 "));
-    const double unit = fm.horizontalAdvance(QStringLiteral("  kvar "));
+    // The unit and time columns fit their headings too, which run longer in some languages.
+    const double gap = fm.averageCharWidth();
+    const double time = std::max(fm.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00 ")),
+                                 head.horizontalAdvance(QStr(367)) + gap);
+    const double unit = std::max(fm.horizontalAdvance(QStringLiteral("  kvar ")),
+                                 head.horizontalAdvance(QTxt(txt::view_shfg_unit)) + gap);
     const double fixed = 4 * number + unit + time;
     // The caption and the bar share what the numbers leave, the caption taking the larger part.
     const double rest = std::max(0.0, area.width() - fixed);
