@@ -9,6 +9,7 @@
 #include "logger/ResetStepTexts.h"
 #include "logger/ResetWizard.h"
 #include "logger/SoftwareInformation.h"
+#include "measurement/LoggerInfo.h"
 
 namespace varelo {
 
@@ -120,7 +121,7 @@ int Reset(CliContext& context, Arguments& args) {
             return kExitUsage;
         }
     }
-    observer.SetType(designation);
+    observer.SetType(DesignationText(designation));
 
     // Without prompts each step is tried once: a Logger that is not ready fails the command.
     while (wizard.Step() == ResetStep::SwitchOff) {

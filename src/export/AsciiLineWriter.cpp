@@ -73,7 +73,7 @@ ExportHeader ExportHeader::Of(const MeasurementData& data, const CTimeStamp& sta
     h.program = Str(kProgramName);
     h.function = Str(job.MeasFunc == kMeasFuncP || job.MeasFunc == kMeasFuncA ? kPowerFunction
                                                                               : kQualityFunction);
-    h.designation = DeviceDesignation(data.logger);
+    h.designation = DeviceTypeText(data.logger);
     h.firmware = data.logger.FirmwDescription;
     h.serial = std::string(Utf8Prefix(data.logger.SerialNr, kSerialLength));
     h.jobTitle = WithoutColon(job.JobTitle[5]);

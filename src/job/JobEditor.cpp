@@ -32,9 +32,7 @@ int32_t Raw(double value) {
 }
 
 const DeviceTypeRow* RowOfDesignation(const std::string& designation) {
-    for (const DeviceTypeRow& row : DeviceTypes())
-        if (designation == row.designation) return &row;
-    return nullptr;
+    return DeviceTypeRowOf(std::string_view(designation));
 }
 
 const DeviceTypeRow* RowOfType(const std::string& typeCode) {

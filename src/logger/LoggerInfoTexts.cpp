@@ -44,7 +44,7 @@ LoggerInfoTexts MakeLoggerInfoTexts(const CLoggerInfo& info) {
     LoggerInfoTexts t;
     t.designation = text(info.FirmwDescription);
     t.dateTime = info.InstrTime.DisplayText();
-    t.deviceType = DeviceDesignation(info);
+    t.deviceType = DeviceTypeText(info);
     t.hardwareType = text(info.HardwType, 30);
     t.serialNumber = text(info.SerialNr, 20);
     t.measurementFunction = text(info.MeasFunc);

@@ -1,24 +1,26 @@
 #include "measurement/LoggerInfo.h"
 
 #include "app/StringTable.h"
+#include "app/TextKeys.h"
 
 namespace varelo {
 
 namespace {
 
 constexpr DeviceTypeRow kDeviceTypes[] = {
-    {"404", "404b", true, "Logger 404b"},
-    {"408", "408b", true, "Logger 408b"},
-    {"300", "300b", false, "Logger 300b, 1 voltage input"},
-    {"301", "301b", false, "Logger 301b, 3 voltage inputs"},
-    {"302", "302b", false, "Logger 302b, 3 voltage and 3 current inputs"},
-    {"303", "303b", false, "Logger 303b, 1 voltage and 1 current input"},
-    {"304", "304b", false, "Logger 304b, 3 voltage and 4 current inputs"},
-    {"400", "400b", false, "Logger 400b, 1 voltage input"},
-    {"401", "401b", false, "Logger 401b, 3 voltage inputs"},
-    {"402", "402b", false, "Logger 402b, 3 voltage and 3 current inputs"},
-    {"402-4", "404b", false, "Logger 402b on 404b hardware, 3 voltage and 3 current inputs"},
-    {"403", "403b", false, "Logger 403b, 1 voltage and 1 current input"},
+    {"404", "404b", true, "Logger 404b", txt::logger_type_t404},
+    {"408", "408b", true, "Logger 408b", txt::logger_type_t408},
+    {"300", "300b", false, "Logger 300b, 1 voltage input", txt::logger_type_t300},
+    {"301", "301b", false, "Logger 301b, 3 voltage inputs", txt::logger_type_t301},
+    {"302", "302b", false, "Logger 302b, 3 voltage and 3 current inputs", txt::logger_type_t302},
+    {"303", "303b", false, "Logger 303b, 1 voltage and 1 current input", txt::logger_type_t303},
+    {"304", "304b", false, "Logger 304b, 3 voltage and 4 current inputs", txt::logger_type_t304},
+    {"400", "400b", false, "Logger 400b, 1 voltage input", txt::logger_type_t400},
+    {"401", "401b", false, "Logger 401b, 3 voltage inputs", txt::logger_type_t401},
+    {"402", "402b", false, "Logger 402b, 3 voltage and 3 current inputs", txt::logger_type_t402},
+    {"402-4", "404b", false, "Logger 402b on 404b hardware, 3 voltage and 3 current inputs",
+     txt::logger_type_t402on404},
+    {"403", "403b", false, "Logger 403b, 1 voltage and 1 current input", txt::logger_type_t403},
 };
 
 std::string BeforeSemicolon(const std::string& text) {
@@ -97,11 +99,30 @@ std::string DeviceDesignation(const CLoggerInfo& info) {
     return row ? row->designation : "";
 }
 
-std::string DesignationToTypeCode(const std::string& designation) {
+const DeviceTypeRow* DeviceTypeRowOf(std::string_view designation) {
     for (const auto& row : kDeviceTypes) {
-        if (designation == row.designation) return row.typeCode;
+        if (designation == row.designation) return &row;
     }
-    return {};
+    return nullptr;
+}
+
+std::string DesignationToTypeCode(const std::string& designation) {
+    const DeviceTypeRow* row = DeviceTypeRowOf(designation);
+    return row ? row->typeCode : "";
+}
+
+std::string DeviceTypeText(const DeviceTypeRow& row) {
+    return Txt(row.textKey);
+}
+
+std::string DeviceTypeText(const CLoggerInfo& info) {
+    const DeviceTypeRow* row = DeviceTypeRowOf(info);
+    return row ? DeviceTypeText(*row) : "";
+}
+
+std::string DesignationText(const std::string& designation) {
+    const DeviceTypeRow* row = DeviceTypeRowOf(designation);
+    return row ? DeviceTypeText(*row) : designation;
 }
 
 }  // namespace varelo

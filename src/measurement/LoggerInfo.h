@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "app/StringTable.h"
 #include "measurement/MeasurementJob.h"
 #include "measurement/TimeStamp.h"
 
@@ -75,15 +76,27 @@ struct DeviceTypeRow {
     const char* shortCode;
     const char* typeCode;
     bool inResetList;
+    // The type's identity: the English designation, as settings files store it and lists
+    // look it up. Never shown; the shown name is the text of textKey.
     const char* designation;
+    TextKey textKey;
 };
 
 std::span<const DeviceTypeRow> DeviceTypes();
 // The row of the Logger's device type; none when its type text is not in the table.
 const DeviceTypeRow* DeviceTypeRowOf(const CLoggerInfo& info);
-// The designation of the Logger's device type; empty when unknown.
+// The row of a designation (identity); none when unknown.
+const DeviceTypeRow* DeviceTypeRowOf(std::string_view designation);
+// The designation (identity) of the Logger's device type; empty when unknown.
 std::string DeviceDesignation(const CLoggerInfo& info);
 // The type code of a designation; empty when unknown.
 std::string DesignationToTypeCode(const std::string& designation);
+
+// The name of a device type as shown, in the current language.
+std::string DeviceTypeText(const DeviceTypeRow& row);
+// The shown name of the Logger's device type; empty when unknown.
+std::string DeviceTypeText(const CLoggerInfo& info);
+// The shown name of a designation (identity); an unknown one is shown as it is.
+std::string DesignationText(const std::string& designation);
 
 }  // namespace varelo

@@ -27,6 +27,7 @@
 #include "gui/job/JobSummaryDialog.h"
 #include "job/JobCodeTables.h"
 #include "job/JobFile.h"
+#include "measurement/LoggerInfo.h"
 #include "platform/Paths.h"
 
 namespace varelo {
@@ -79,8 +80,9 @@ JobEditorDialog::JobEditorDialog(JobEditor& editor, UserInterface& ui, Settings&
     primary_ = new QLineEdit;
     secondary_ = new QLineEdit;
     loggerType_ = new QComboBox;
+    // Shown translated; the item data keeps the designation the editor looks types up by.
     for (const std::string& designation : editor_.OfferedLoggerTypes())
-        loggerType_->addItem(Q(designation));
+        loggerType_->addItem(Q(DesignationText(designation)), Q(designation));
     sensor_ = new QComboBox;
     FillCodes(sensor_, CurrentSensorTypes());
     maxClamp_ = new QLineEdit;
@@ -236,7 +238,7 @@ void JobEditorDialog::Fill() {
     transformer_->setChecked(page.voltageTransformer);
     primary_->setText(Number(page.primaryVoltage));
     secondary_->setText(Number(page.secondaryVoltage));
-    loggerType_->setCurrentIndex(loggerType_->findText(Q(page.loggerDesignation)));
+    loggerType_->setCurrentIndex(loggerType_->findData(Q(page.loggerDesignation)));
     // A sensor the list does not offer stays in the job until another is chosen.
     if (sensor_->findData(page.clampId) < 0)
         sensor_->addItem(QString::number(page.clampId), page.clampId);
@@ -291,7 +293,7 @@ BasicSettings JobEditorDialog::Page() const {
     page.voltageTransformer = transformer_->isChecked();
     page.primaryVoltage = NumberOf(primary_);
     page.secondaryVoltage = NumberOf(secondary_);
-    page.loggerDesignation = S(loggerType_->currentText());
+    page.loggerDesignation = S(loggerType_->currentData().toString());
     page.clampId = uint8_t(sensor_->currentData().toInt());
     page.maxClampCurrent = NumberOf(maxClamp_);
     page.interval = interval_->currentData().toInt();

@@ -13,6 +13,7 @@
 
 #include "gui/app/QtText.h"
 #include "logger/ResetStepTexts.h"
+#include "measurement/LoggerInfo.h"
 
 namespace varelo {
 
@@ -132,8 +133,9 @@ void ResetWizardDialog::Start() {
     wizard_->Open();
     portText_->setText(Q(FormatPrintf(Str(reset_text::kConnectedToPort), {wizard_->PortName()})));
     typeList_->clear();
+    // Shown translated; the item data keeps the designation the wizard stores and looks up.
     for (const auto& designation : wizard_->Designations())
-        typeList_->addItem(Q(designation));
+        typeList_->addItem(Q(DesignationText(designation)), Q(designation));
     typeList_->setCurrentIndex(wizard_->SelectedIndex());
 }
 
@@ -166,7 +168,7 @@ void ResetWizardDialog::ConfirmStep1() {
 }
 
 void ResetWizardDialog::ConfirmStep3() {
-    wizard_->ConfirmBootMode(S(typeList_->currentText()));
+    wizard_->ConfirmBootMode(S(typeList_->currentData().toString()));
     FinishIfEnded();
 }
 

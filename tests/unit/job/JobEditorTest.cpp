@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/Settings.h"
+#include "app/StringTable.h"
 #include "job/JobCheck.h"
 #include "job/JobCodeTables.h"
 #include "job/JobEditor.h"
@@ -110,6 +111,40 @@ TEST_F(JobEditorTest, OfflineEditorTakesTypeAndSensorFromTheSettings) {
     EXPECT_EQ(editor.Job().InstrHardwNr, 300);
     EXPECT_EQ(editor.Job().ClampId, 5);
     EXPECT_EQ(editor.Job().MaxClampCurr, 1000);
+}
+
+// In another language the type is shown translated, but the stored English designation
+// still chooses it and stays what the editor keeps.
+TEST_F(JobEditorTest, TranslatedTypeNamesDoNotReplaceTheStoredDesignation) {
+    const std::string stored = "Logger 302b, 3 voltage and 3 current inputs";
+    settings.Write(setting::LastUsedBoxType, stored);
+    StringTable german;
+    ASSERT_TRUE(german.LoadFile(std::string(VARELO_STRINGS_DIR) + "/GER.lng"));
+    Strings::Instance().SetModule(german);
+    JobEditor editor = Offline();
+    const std::string typeCode = editor.LoggerTypeCode();
+    const std::string kept = editor.LoggerDesignation();
+    const std::string shown = DesignationText(kept);
+    // Choosing by the German name must not pass for a type.
+    BasicSettings page = editor.Basic();
+    page.loggerDesignation = shown;
+    const bool shownNameAccepted = editor.ApplyBasic(page).Accepted();
+    const std::string afterShownName = editor.LoggerTypeCode();
+    page.loggerDesignation = "Logger 404b";
+    const bool identityAccepted = editor.ApplyBasic(page).Accepted();
+    const std::string chosenCode = editor.LoggerTypeCode();
+    const std::string chosen = editor.Basic().loggerDesignation;
+    Strings::Instance().ClearModule();
+
+    EXPECT_EQ(typeCode, "302b");
+    EXPECT_EQ(kept, stored);
+    EXPECT_EQ(shown, "Logger 302b, 3 Spannungs- und 3 Stromeing\xC3\xA4nge");
+    EXPECT_TRUE(shownNameAccepted);
+    EXPECT_EQ(afterShownName, "302b");
+    EXPECT_TRUE(identityAccepted);
+    EXPECT_EQ(chosenCode, "404b");
+    EXPECT_EQ(chosen, "Logger 404b");
+    EXPECT_EQ(DesignationText(stored), stored);  // English again
 }
 
 TEST_F(JobEditorTest, ConnectedLoggerIsRefusedOrOverridesTheJob) {
