@@ -37,5 +37,6 @@ std::span<const Command> ExportFileCommands();
 std::span<const Command> ExportDatabaseCommands();
 std::span<const Command> DerivedFileCommands();
 std::span<const Command> AoaCommands();
+std::span<const Command> AuditCommands();
 
 }  // namespace varelo

@@ -6,6 +6,7 @@
 #include "app/AppOptions.h"
 #include "app/StringTable.h"
 #include "cli/Arguments.h"
+#include "cli/AuditJson.h"
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
 #include "document/Vamor800Doc.h"
@@ -84,6 +85,7 @@ void PrintEvents(const CVamor800Doc& doc, const CDisDipTable& disdip) {
 void WriteJson(const CVamor800Doc& doc, const TableSummary& t, const CDisDipTable& disdip) {
     JsonWriter j;
     j.BeginObject();
+    WriteAuditJson(j, doc);
     j.Key("file").String(doc.FilePath(true));
     j.Key("limitFile").String(doc.LimitFilePath());
     j.Key("period").BeginObject();

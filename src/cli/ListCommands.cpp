@@ -7,6 +7,7 @@
 
 #include "app/AppOptions.h"
 #include "cli/Arguments.h"
+#include "cli/AuditJson.h"
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
 #include "cli/ExceedingsChannels.h"
@@ -148,7 +149,9 @@ int Values(CliContext& context, Arguments& args) {
         list.ColumnTitles(AppOptions::Instance().PhaseLabeling());
     if (json) {
         JsonWriter j;
-        j.BeginObject().Key("columns").BeginArray();
+        j.BeginObject();
+        WriteAuditJson(j, doc);
+        j.Key("columns").BeginArray();
         for (const std::string& title : titles)
             j.String(title);
         j.EndArray().Key("rows").BeginArray();

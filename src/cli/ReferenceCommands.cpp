@@ -5,6 +5,7 @@
 
 #include "app/AppOptions.h"
 #include "cli/Arguments.h"
+#include "cli/AuditJson.h"
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
 #include "document/Vamor800Doc.h"
@@ -100,7 +101,9 @@ int Cumulative(CliContext& context, Arguments& args) {
     const auto channels = ComputeCumulativeFrequency(
         view, doc.CumulativeFrequencyInput(), settings.lowerClassLimit, settings.upperClassLimit);
     JsonWriter j;
-    j.BeginObject().Key("lowerClassLimit").Int(settings.lowerClassLimit);
+    j.BeginObject();
+    WriteAuditJson(j, doc);
+    j.Key("lowerClassLimit").Int(settings.lowerClassLimit);
     j.Key("upperClassLimit").Int(settings.upperClassLimit);
     j.Key("scale").String(settings.scaleMode == 1 ? "nominal" : "limit");
     j.Key("channels").BeginArray();

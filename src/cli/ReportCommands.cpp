@@ -6,6 +6,7 @@
 #include "app/AppOptions.h"
 #include "app/StringTable.h"
 #include "cli/Arguments.h"
+#include "cli/AuditJson.h"
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
 #include "document/Vamor800Doc.h"
@@ -102,6 +103,7 @@ void WriteCells(JsonWriter& j, const BlockReport& r, bool merged,
 void WriteJson(const CVamor800Doc& doc, const BlockReport& r) {
     JsonWriter j;
     j.BeginObject();
+    WriteAuditJson(j, doc);
     j.Key("file").String(doc.FilePath(true));
     j.Key("limitFile").String(doc.LimitFilePath());
     j.Key("phases").BeginArray();

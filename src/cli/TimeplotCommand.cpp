@@ -7,6 +7,7 @@
 
 #include "app/AppOptions.h"
 #include "cli/Arguments.h"
+#include "cli/AuditJson.h"
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
 #include "cli/CurveOptions.h"
@@ -29,7 +30,9 @@ void WriteJson(const CVamor800Doc& doc, const DiagramState& state, const CurveDa
     const int64_t start = axis.WindowStart().SecondsSince(data.Origin());
     const int64_t end = axis.WindowEnd().SecondsSince(data.Origin());
     JsonWriter j;
-    j.BeginObject().Key("period").Int(axis.Period());
+    j.BeginObject();
+    WriteAuditJson(j, doc);
+    j.Key("period").Int(axis.Period());
     j.Key("label").String(TimePeriodLabel(axis.Period()));
     j.Key("windowStart").String(axis.WindowStart().FileText());
     j.Key("windowEnd").String(axis.WindowEnd().FileText());

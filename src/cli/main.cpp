@@ -27,6 +27,7 @@ std::vector<std::span<const Command>> CommandGroups() {
     groups.push_back(LoggerOnlineCommands());
     groups.push_back(LoggerResetCommands());
     groups.push_back(AoaCommands());
+    groups.push_back(AuditCommands());
     return groups;
 }
 

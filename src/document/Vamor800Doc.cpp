@@ -15,6 +15,7 @@
 #include "evaluation/LimitValueFile.h"
 #include "measurement/IntervalNormalisation.h"
 #include "measurement/MeasurementChannel.h"
+#include "platform/Sha256.h"
 #include "timeplot/ChannelFormat.h"
 
 namespace varelo {
@@ -45,6 +46,9 @@ void CVamor800Doc::ClearContents() {
     extremes_.Clear();
     statusCounts_ = MeasurementStatusCounts();
     period_ = EvaluationPeriod();
+    fileSha256_.clear();
+    limitSha256_.clear();
+    intervalsInFile_ = 0;
     loaded_ = false;
     online_ = false;
     // Closing an online document ends its connection.
@@ -82,7 +86,9 @@ void CVamor800Doc::SetJobTexts(const MeasurementTexts& texts) {
 bool CVamor800Doc::LoadLimits() {
     limitFilePath_ =
         limitFileOverride_.empty() ? settings_.ReadString(setting::LimitFile) : limitFileOverride_;
-    return LoadLimitFile(limitFilePath_, ui_, limits_);
+    if (!LoadLimitFile(limitFilePath_, ui_, limits_)) return false;
+    limitSha256_ = varelo::FileSha256(limitFilePath_).value_or("");
+    return true;
 }
 
 bool CVamor800Doc::ReadMeasurement(const std::string& path) {
@@ -94,6 +100,7 @@ bool CVamor800Doc::ReadMeasurement(const std::string& path) {
         ui_.ShowMessage(374, Str(374), MessageIcon::Warning);
         return false;
     }
+    fileSha256_ = varelo::FileSha256(path).value_or("");
     CRawScaling scaling;
     scaling.Build(data_.job, data_.fileVersion, data_.logger.FirmwareGeneration());
     data_.intervals.SetScaling(scaling);
@@ -108,6 +115,7 @@ void CVamor800Doc::ApplyEvaluationPeriod() {
     period_ = ui_.AskEvaluationPeriod(question) ? EvaluationPeriod{question.start, question.end}
                                                 : EvaluationPeriod::Everything();
     if (!period_.IsValid()) period_ = EvaluationPeriod::Everything();
+    intervalsInFile_ = data_.intervals.size();
     data_.intervals.RemoveOutside(period_.start, period_.end);
     data_.statistics.RemoveOutside(period_.start, period_.end);
     data_.events.RemoveOutside(period_.start, period_.end);
@@ -167,6 +175,7 @@ bool CVamor800Doc::ReloadLimits(bool fullRebuild) {
     if (!LoadLimitFile(path, ui_, reloaded)) return false;
     limits_ = reloaded;
     limitFilePath_ = path;
+    limitSha256_ = varelo::FileSha256(limitFilePath_).value_or("");
     ClassifyEvents(data_.events, data_.job, limits_);
     Reevaluate(fullRebuild);
     return true;

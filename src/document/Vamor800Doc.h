@@ -71,6 +71,12 @@ public:
     const EvaluationPeriod& Period() const { return period_; }
     // The limit value level file the limits came from.
     const std::string& LimitFilePath() const { return limitFilePath_; }
+    // SHA-256 of the measurement file and of the limit file as they were read (empty when
+    // there is none); the audit trail of printouts and verdicts names them.
+    const std::string& FileSha256() const { return fileSha256_; }
+    const std::string& LimitSha256() const { return limitSha256_; }
+    // Interval records in the file, before the evaluation period removed any.
+    size_t IntervalsInFile() const { return intervalsInFile_; }
     // What the summaries read of the evaluated measurement.
     EvaluatedMeasurement Evaluated() const {
         return {data_.job, data_.intervals.Scaling(), limits_, limitFilePath_, evaluation_};
@@ -146,6 +152,9 @@ private:
     std::string path_;
     std::string limitFilePath_;
     std::string limitFileOverride_;
+    std::string fileSha256_;
+    std::string limitSha256_;
+    size_t intervalsInFile_ = 0;
     bool loaded_ = false;
     bool online_ = false;
     std::unique_ptr<COnlineSession> session_;

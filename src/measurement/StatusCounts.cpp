@@ -13,8 +13,7 @@ MeasurementStatusCounts CountStatusConditions(const CIntervalList& intervals,
     MeasurementStatusCounts n;
     n.counted = true;
     const auto count = [](int16_t status, uint16_t bit, size_t& counter) {
-        if (uint16_t(status) & bit)
-            ++counter;
+        if (uint16_t(status) & bit) ++counter;
     };
     for (const CIntervalRecord& r : intervals) {
         count(r.Status, kStatusLineInterruption, n.intervalLineInterruptions);
@@ -22,6 +21,10 @@ MeasurementStatusCounts CountStatusConditions(const CIntervalList& intervals,
         count(r.Status, kStatusUnbalanceError, n.intervalUnbalanceErrors);
         count(r.Status, kStatusVoltageOverflow, n.intervalVoltageOverflows);
         count(r.Status, kStatusCurrentOverflow, n.intervalCurrentOverflows);
+        count(r.Status,
+              uint16_t(kStatusLineInterruption | kStatusSyncError | kStatusUnbalanceError |
+                       kStatusVoltageOverflow | kStatusCurrentOverflow),
+              n.intervalsWithFlags);
     }
     for (const CStatisticSegment& s : statistics) {
         count(s.Status, kStatusLineInterruption, n.statisticLineInterruptions);

@@ -17,6 +17,7 @@ struct MeasurementStatusCounts {
     size_t intervalUnbalanceErrors = 0;    // 0x08
     size_t intervalVoltageOverflows = 0;   // 0x10
     size_t intervalCurrentOverflows = 0;   // 0x80
+    size_t intervalsWithFlags = 0;         // any of the five above
     size_t statisticLineInterruptions = 0;
     size_t statisticSyncErrors = 0;
     size_t statisticVoltageOverflows = 0;

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "app/Settings.h"
+#include "platform/Paths.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 
@@ -100,6 +101,49 @@ TEST_F(PrintoutPdfTest, EveryPageHasTheHeaderCountedPagesAndTheInformationFirst)
             bool block = page.find("Measurement function") != std::string::npos &&
                          page.find("Frequency measurement within tolerance") != std::string::npos;
             EXPECT_EQ(block, n == 0);
+        }
+    }
+}
+
+TEST_F(PrintoutPdfTest, EveryPageOfEveryPrintoutCarriesTheAuditFooter) {
+    const auto digest = [](const std::string& path) {
+        test::ProgramResult sum = RunProgram("sha256sum " + ShellQuote(path));
+        EXPECT_EQ(sum.status, 0);
+        return sum.output.substr(0, 16);
+    };
+    const std::string week = digest(file_);
+    const std::string limits = digest(DataFolder() + "/En50160-50Hz.gwd");
+    struct Case {
+        std::string command;
+        std::string digest;
+        bool measurement;  // a result printout with the evaluation's figures
+    } cases[] = {{"print job-protocol " + ShellQuote(file_), week, false},
+                 {"print measurement-info " + ShellQuote(file_), week, false},
+                 {"limits print " + ShellQuote(DataFolder() + "/En50160-50Hz.gwd"), limits, false}};
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const char* kind :
+         {"graphical-summary", "table-summary", "events", "disdip", "timeplot",
+          "voltage-cumulative", "current-cumulative", "statistical-values", "most-critical",
+          "exceedings --channel 1011", "value-list --channel 1011"})
+        all.push_back({std::string("print ") + kind + " " + ShellQuote(file_), week, true});
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.command);
+        const std::string pdf = home_->File("audit.pdf");
+        test::ProgramResult result = RunProgram(test::BuiltProgramLine(
+            home_->Path(), "varelo-cli", c.command + " --output " + ShellQuote(pdf)));
+        ASSERT_EQ(result.status, 0) << result.output;
+        const std::vector<std::string> pages = PdfPages(pdf);
+        ASSERT_FALSE(pages.empty());
+        for (size_t n = 0; n < pages.size(); ++n) {
+            SCOPED_TRACE("page " + std::to_string(n + 1));
+            EXPECT_NE(pages[n].find("(SHA-256 " + c.digest + ")"), std::string::npos);
+            EXPECT_TRUE(std::regex_search(pages[n], std::regex("\\|\\s+Varelo Version \\d")));
+            if (!c.measurement) continue;
+            EXPECT_NE(pages[n].find("En50160-50Hz.gwd (SHA-256 " + limits + ")"),
+                      std::string::npos);
+            EXPECT_TRUE(std::regex_search(
+                pages[n], std::regex("Evaluation period: .* 0 intervals outside the evaluation "
+                                     "period, \\d+ intervals with status flags")));
         }
     }
 }

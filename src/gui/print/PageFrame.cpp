@@ -64,6 +64,27 @@ QRectF PageFrame::DrawHeader(const QRectF& area, const PageHeaderTexts& texts, i
     return QRectF(area.left(), y, area.width(), qMax(0.0, area.bottom() - y));
 }
 
+QRectF PageFrame::DrawFooter(const QRectF& area, const std::vector<QString>& lines) {
+    painter_.save();
+    painter_.setPen(Qt::black);
+    QFont small(QStringLiteral("Arial"));
+    small.setPointSizeF(kVersionPoints);
+    painter_.setFont(small);
+    const double line = QFontMetricsF(small, painter_.device()).height();
+    double y = area.bottom() - line * double(lines.size());
+    const double top = y - options_.Mm(1);
+    painter_.setPen(QPen(Qt::black, options_.LineWidth(1)));
+    painter_.drawLine(QPointF(area.left(), top + options_.Mm(0.5)),
+                      QPointF(area.right(), top + options_.Mm(0.5)));
+    for (const QString& text : lines) {
+        painter_.drawText(QRectF(area.left(), y, area.width(), line),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        y += line;
+    }
+    painter_.restore();
+    return QRectF(area.left(), area.top(), area.width(), qMax(0.0, top - area.top()));
+}
+
 QRectF PageFrame::DrawInformationBlock(const QRectF& area,
                                        const std::vector<InfoBlockLine>& lines) {
     painter_.save();

@@ -28,6 +28,8 @@ public:
 
     // Draws the header of page `page` at the top of the page area; returns the area below it.
     QRectF DrawHeader(const QRectF& pageArea, const PageHeaderTexts& texts, int page);
+    // Draws the audit footer at the bottom of the page area; returns the area above it.
+    QRectF DrawFooter(const QRectF& pageArea, const std::vector<QString>& lines);
     // Draws the information block at the top of the area; returns the area below it.
     QRectF DrawInformationBlock(const QRectF& area, const std::vector<InfoBlockLine>& lines);
 

@@ -19,10 +19,12 @@
 #include "app/Settings.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
+#include "document/AuditTrail.h"
 #include "document/Vamor800Doc.h"
 #include "gui/print/PageFrame.h"
 #include "gui/print/PrintStatusDialog.h"
 #include "gui/print/Printout.h"
+#include "platform/PdfInfo.h"
 
 namespace varelo {
 
@@ -66,6 +68,11 @@ public:
     bool IsFile() const { return !temporary_.isEmpty(); }
     // Error message of a file that could not be written.
     int WriteError() const { return FolderIsFull(temporary_) ? kDiskFull : kUnknownError; }
+    // Writes the audit record into the finished file's document information.
+    bool AddAuditRecord(const std::string& record) {
+        return temporary_.isEmpty() ||
+               AddPdfInfoEntry(temporary_.toLocal8Bit().toStdString(), kAuditPdfKey, record);
+    }
     bool Commit() {
         if (temporary_.isEmpty()) return true;
         committed_ = std::rename(temporary_.toLocal8Bit().constData(),
@@ -99,7 +106,11 @@ QRectF PageArea(QPrinter& printer, Settings& settings) {
 
 class JobRun {
 public:
-    JobRun(QPrinter& printer, const PrintRequest& request) : printer_(printer), request_(request) {}
+    JobRun(QPrinter& printer, const PrintRequest& request)
+        : printer_(printer),
+          request_(request),
+          audit_(request.doc ? AuditTrail::Of(*request.doc)
+                             : AuditTrail::OfFile(request.documentName.toStdString())) {}
 
     bool Run() {
         port_ = printer_.outputFileName();  // before the temporary name takes its place
@@ -110,6 +121,7 @@ public:
         if (!painter.begin(&printer_)) return Failed(pdf.IsFile() ? pdf.WriteError() : kJobRefused);
         int error = PrintPages(painter);
         if (!painter.end() && error == 0) error = pdf.IsFile() ? pdf.WriteError() : kUnknownError;
+        if (error == 0 && !pdf.AddAuditRecord(audit_.Record())) error = pdf.WriteError();
         if (error == 0 && !pdf.Commit()) error = pdf.WriteError();
         return error == 0 ? Finish(!cancelled_) : Failed(error);
     }
@@ -151,11 +163,14 @@ private:
         options.monochrome = printer_.colorMode() == QPrinter::GrayScale;
         const PageHeaderTexts texts = Texts();
         const QRectF page = PageArea(printer_, request_.settings);
+        std::vector<QString> footer;
+        for (const std::string& line : audit_.FooterLines())
+            footer.push_back(QString::fromStdString(line));
         PageFrame frame(painter, options);
         try {
             for (int n = 1;; ++n) {
                 if (status_) status_->SetPage(n);
-                QRectF area = frame.DrawHeader(page, texts, n);
+                QRectF area = frame.DrawHeader(frame.DrawFooter(page, footer), texts, n);
                 if (n == 1 && request_.doc && PrintsMeasurementInfo(request_.printout.Kind()))
                     area = frame.DrawInformationBlock(area, MeasurementInfoBlock(*request_.doc));
                 bool more = request_.printout.PaintPage(painter, area, options, n);
@@ -185,6 +200,7 @@ private:
 
     QPrinter& printer_;
     const PrintRequest& request_;
+    const AuditTrail audit_;
     std::unique_ptr<PrintStatusDialog> status_;
     QString port_;
     bool cancelled_ = false;

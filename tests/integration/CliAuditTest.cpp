@@ -1,0 +1,110 @@
+// The audit trail of verdicts and printouts: the files' digests in the JSON, and
+// `varelo-cli audit` telling the files a printout was made from.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/JsonValue.h"
+#include "platform/Paths.h"
+#include "support/GeneratedWeekTest.h"
+
+namespace varelo {
+namespace {
+
+using test::RunProgram;
+using test::ShellQuote;
+
+std::string Sha256Sum(const std::string& path) {
+    const test::ProgramResult sum = RunProgram("sha256sum " + ShellQuote(path));
+    EXPECT_EQ(sum.status, 0) << sum.output;
+    return sum.output.substr(0, 64);
+}
+
+class CliAuditTest : public test::GeneratedWeekTest {
+protected:
+    const JsonValue& Audit(const std::string& args) {
+        const test::ProgramResult result = Cli("evaluate --json " + args);
+        EXPECT_EQ(result.status, 0) << result.output;
+        json_ = JsonValue::Parse(result.output);
+        static const JsonValue kNone;
+        const JsonValue* audit = json_ ? json_->Find("audit") : nullptr;
+        EXPECT_TRUE(audit && audit->IsObject()) << result.output;
+        return audit ? *audit : kNone;
+    }
+    std::string Text(const JsonValue& object, const char* key) {
+        const JsonValue* value = object.Find(key);
+        return value && value->IsString() ? value->String() : "<" + std::string(key) + ">";
+    }
+    double Count(const JsonValue& object, const char* key) {
+        const JsonValue* value = object.Find(key);
+        return value && value->IsNumber() ? value->Number() : -1;
+    }
+
+    std::optional<JsonValue> json_;
+};
+
+TEST_F(CliAuditTest, EvaluateNamesTheFilesByTheirDigestsAndCountsTheIntervals) {
+    const JsonValue& whole = Audit(ShellQuote(file));
+    EXPECT_EQ(Text(whole, "file"), "week.VXM");
+    EXPECT_EQ(Text(whole, "fileSha256"), Sha256Sum(file));
+    EXPECT_EQ(Text(whole, "limitFile"), "En50160-50Hz.gwd");
+    EXPECT_EQ(Text(whole, "limitSha256"), Sha256Sum(DataFolder() + "/En50160-50Hz.gwd"));
+    EXPECT_FALSE(Text(whole, "programVersion").empty());
+    EXPECT_EQ(Count(whole, "intervalsTotal"), 1008);
+    EXPECT_EQ(Count(whole, "intervalsEvaluated"), 1008);
+    EXPECT_GE(Count(whole, "intervalsWithStatusFlags"), 0);
+
+    // One day of the week: the rest lies outside the evaluation period.
+    const JsonValue& day = Audit(ShellQuote(file) + " --from 2024-01-02 --to 2024-01-03");
+    EXPECT_EQ(Count(day, "intervalsTotal"), 1008);
+    EXPECT_EQ(Count(day, "intervalsEvaluated"), 144);
+    const JsonValue* period = day.Find("period");
+    ASSERT_TRUE(period);
+    EXPECT_EQ(Text(*period, "start").rfind("2024-1-2 ", 0), 0u) << Text(*period, "start");
+}
+
+TEST_F(CliAuditTest, AuditAcceptsTheRightFilesAndNamesTheOneThatDiffers) {
+    const std::string pdf = dir.File("summary.pdf");
+    ASSERT_EQ(
+        Cli("print table-summary " + ShellQuote(file) + " --output " + ShellQuote(pdf)).status, 0);
+    const std::string limits = DataFolder() + "/En50160-50Hz.gwd";
+    const test::ProgramResult right = Cli("audit " + ShellQuote(pdf) + " --measurement " +
+                                          ShellQuote(file) + " --limits " + ShellQuote(limits));
+    EXPECT_EQ(right.status, 0) << right.output;
+    EXPECT_NE(right.output.find("measurement file " + file + ": matches"), std::string::npos)
+        << right.output;
+
+    // One byte of the measurement changed.
+    const std::string changed = dir.File("changed.VXM");
+    std::string bytes = test::ReadAll(file);
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+    dir.Write("changed.VXM", bytes);
+    const test::ProgramResult wrong =
+        Cli("audit " + ShellQuote(pdf) + " --measurement " + ShellQuote(changed));
+    EXPECT_EQ(wrong.status, 1) << wrong.output;
+    EXPECT_NE(wrong.output.find("measurement file " + changed + ": DIFFERS"), std::string::npos)
+        << wrong.output;
+
+    // Another limit file.
+    const std::string other = dir.File("other.gwd");
+    ASSERT_EQ(Cli("limits default --frequency 60 --output " + ShellQuote(other)).status, 0);
+    const test::ProgramResult limitsDiffer =
+        Cli("audit " + ShellQuote(pdf) + " --measurement " + ShellQuote(file) + " --limits " +
+            ShellQuote(other));
+    EXPECT_EQ(limitsDiffer.status, 1) << limitsDiffer.output;
+    EXPECT_NE(limitsDiffer.output.find("limit value level file " + other + ": DIFFERS"),
+              std::string::npos)
+        << limitsDiffer.output;
+}
+
+TEST_F(CliAuditTest, FilesWithoutAnAuditTrailAreRefused) {
+    dir.Write("plain.pdf", "%PDF-1.4\nnothing here\n");
+    const test::ProgramResult plain =
+        Cli("audit " + ShellQuote(dir.File("plain.pdf")) + " --measurement " + ShellQuote(file));
+    EXPECT_EQ(plain.status, 1) << plain.output;
+    EXPECT_NE(plain.output.find("no audit trail"), std::string::npos) << plain.output;
+    EXPECT_EQ(Cli("audit " + ShellQuote(dir.File("plain.pdf"))).status, 2);  // no --measurement
+}
+
+}  // namespace
+}  // namespace varelo
