@@ -27,6 +27,7 @@ std::span<const Command> LoggerResetCommands();
 std::span<const Command> JobCommands();
 std::span<const Command> LimitCommands();
 std::span<const Command> EvaluateCommands();
+std::span<const Command> IticCommands();
 std::span<const Command> MeasurementCommands();
 std::span<const Command> PrintCommands();
 std::span<const Command> ReferenceCommands();

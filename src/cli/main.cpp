@@ -18,9 +18,9 @@ namespace {
 
 std::vector<std::span<const Command>> CommandGroups() {
     std::vector<std::span<const Command>> groups = {
-        MeasurementCommands(), EvaluateCommands(), ReferenceCommands(), TimeplotCommands(),
-        PrintCommands(),       LoggerCommands(),   JobCommands(),       LimitCommands(),
-        ReportCommands(),      ListCommands()};
+        MeasurementCommands(), EvaluateCommands(), IticCommands(),   ReferenceCommands(),
+        TimeplotCommands(),    PrintCommands(),    LoggerCommands(), JobCommands(),
+        LimitCommands(),       ReportCommands(),   ListCommands()};
     groups.push_back(ExportFileCommands());
     groups.push_back(ExportDatabaseCommands());
     groups.push_back(DerivedFileCommands());

@@ -1,0 +1,155 @@
+// varelo-cli itic: every event of a measurement file, opened as the desktop program opens it,
+// judged against the ITI (CBEMA) and SEMI F47 voltage tolerance curves, with the counts.
+#include <cstdio>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "app/StringTable.h"
+#include "app/TextKeys.h"
+#include "cli/Arguments.h"
+#include "cli/CliContext.h"
+#include "cli/Commands.h"
+#include "document/Vamor800Doc.h"
+#include "evaluation/EventListModel.h"
+#include "evaluation/ToleranceClassifier.h"
+#include "measurement/MeasurementChannel.h"
+#include "platform/JsonWriter.h"
+
+namespace varelo {
+
+namespace {
+
+constexpr int kNominalVoltageText = 240;
+constexpr int kPhaseText = 243;
+constexpr ToleranceRegion kRegions[] = {ToleranceRegion::kInside, ToleranceRegion::kBelow,
+                                        ToleranceRegion::kAbove};
+// Names of the JSON output, which scripts read; the text output shows the translated ones.
+const char* const kRegionKeys[] = {"inside", "below", "above"};
+const char* const kCurveKeys[] = {"iti", "semiF47"};
+
+std::string RegionText(ToleranceRegion region) {
+    switch (region) {
+        case ToleranceRegion::kInside: return Txt(txt::tolerance_region_inside);
+        case ToleranceRegion::kBelow: return Txt(txt::tolerance_region_below);
+        case ToleranceRegion::kAbove: return Txt(txt::tolerance_region_above);
+    }
+    return {};
+}
+
+std::string CurveText(int curve) {
+    return Txt(curve == kCurveSemiF47 ? txt::tolerance_curve_semiF47 : txt::tolerance_curve_iti);
+}
+
+// The phase's name; an event of another phase number shows that number.
+std::string PhaseText(int phase) {
+    if (phase >= 1 && phase <= 3)
+        return PhaseLabel(1, phase - 1, AppOptions::Instance().PhaseLabeling());
+    return std::to_string(phase);
+}
+
+void PrintText(const CVamor800Doc& doc, const ToleranceClassifier& c) {
+    std::printf("%s\n%s: %s - %s\n%s: %.2f V\n\n", doc.FilePath(true).c_str(), "Evaluation period",
+                doc.Period().start.DisplayText().c_str(), doc.Period().end.DisplayText().c_str(),
+                Str(kNominalVoltageText).c_str(), c.NominalVoltage());
+    std::printf("%-24s %-6s %14s %10s  %-30s %-30s\n", "Start", Str(kPhaseText).c_str(),
+                "Duration s", "Voltage %", CurveText(kCurveIti).c_str(),
+                CurveText(kCurveSemiF47).c_str());
+    for (const ClassifiedEvent& e : c.Events()) {
+        std::printf("%-24s %-6s %14.3f %10.2f  %-30s %-30s\n",
+                    CEventListModel::StartText(e.start).c_str(), PhaseText(e.phase).c_str(),
+                    e.durationSeconds, e.voltagePercent, RegionText(e.regions[kCurveIti]).c_str(),
+                    RegionText(e.regions[kCurveSemiF47]).c_str());
+    }
+    const PhaseLabels labels = AppOptions::Instance().PhaseLabeling();
+    for (int curve = 0; curve < kToleranceCurves; ++curve) {
+        std::printf("\n%-30s %6s", CurveText(curve).c_str(), "all");
+        for (int p = 0; p < 3; ++p)
+            std::printf(" %6s", PhaseLabel(1, p, labels).c_str());
+        std::printf("\n");
+        for (ToleranceRegion region : kRegions) {
+            std::printf("%-30s", RegionText(region).c_str());
+            for (int phase = 0; phase <= 3; ++phase)
+                std::printf(" %6d", c.Counts().Count(curve, region, phase));
+            std::printf("\n");
+        }
+    }
+}
+
+void WriteJson(const CVamor800Doc& doc, const ToleranceClassifier& c) {
+    JsonWriter j;
+    j.BeginObject();
+    j.Key("file").String(doc.FilePath(true));
+    j.Key("nominalVoltage").Number(c.NominalVoltage());
+    j.Key("events").BeginArray();
+    for (const ClassifiedEvent& e : c.Events()) {
+        j.BeginObject();
+        j.Key("start").String(e.start.FileText());
+        j.Key("phase").String(PhaseText(e.phase));
+        j.Key("durationSeconds").Number(e.durationSeconds);
+        j.Key("voltagePercent").Number(e.voltagePercent);
+        j.Key("swell").Bool(e.swell);
+        for (int curve = 0; curve < kToleranceCurves; ++curve)
+            j.Key(kCurveKeys[curve]).String(kRegionKeys[int(e.regions[size_t(curve)])]);
+        j.EndObject();
+    }
+    j.EndArray();
+    j.Key("counts").BeginObject();
+    for (int curve = 0; curve < kToleranceCurves; ++curve) {
+        j.Key(kCurveKeys[curve]).BeginObject();
+        for (ToleranceRegion region : kRegions) {
+            j.Key(kRegionKeys[int(region)]).BeginArray();
+            for (int phase = 0; phase <= 3; ++phase)
+                j.Int(c.Counts().Count(curve, region, phase));
+            j.EndArray();
+        }
+        j.EndObject();
+    }
+    j.EndObject();
+    j.EndObject();
+    std::printf("%s\n", j.Text().c_str());
+}
+
+int Itic(CliContext& context, Arguments& args) {
+    bool json = args.Flag("json");
+    auto limits = args.Value("limits");
+    auto from = args.Value("from");
+    auto to = args.Value("to");
+    auto files = args.Positionals();
+    if (files.size() != 1) args.Fail("name one measurement file");
+    CTimeStamp start, end;
+    if (from && !ParseDate(*from, start)) args.Fail("--from takes a date YYYY-MM-DD [HH:MM[:SS]]");
+    if (to && !ParseDate(*to, end)) args.Fail("--to takes a date YYYY-MM-DD [HH:MM[:SS]]");
+    if (!args.Problems().empty()) return kExitUsage;
+    context.Ui().SetEvaluationPeriod(start, end);
+
+    CVamor800Doc doc(context.AppSettings(), context.Ui(), AppOptions::Instance());
+    if (limits) doc.SetLimitFileOverride(*limits);
+    if (!doc.OpenFile(files[0])) return kExitFailed;
+    ToleranceClassifier classifier;
+    classifier.Build(doc.Data().events, doc.Data().job);
+    // Without a nominal voltage no percentage exists; saying nothing would look like a
+    // measurement without events.
+    if (!classifier.HasNominal() && !doc.Data().events.empty()) {
+        std::fprintf(stderr, "varelo-cli: %s has no nominal voltage to judge its events by\n",
+                     files[0].c_str());
+        return kExitFailed;
+    }
+    if (json)
+        WriteJson(doc, classifier);
+    else
+        PrintText(doc, classifier);
+    return kExitOk;
+}
+
+constexpr Command kCommands[] = {
+    {"itic", "itic FILE [--limits FILE.GWD] [--from DATE --to DATE] [--json]",
+     "events against the ITI (CBEMA) and SEMI F47 tolerance curves", Itic},
+};
+
+}  // namespace
+
+std::span<const Command> IticCommands() {
+    return kCommands;
+}
+
+}  // namespace varelo
