@@ -7,6 +7,7 @@
 #include "app/StringTable.h"
 #include "app/TextKeys.h"
 #include "cli/Arguments.h"
+#include "cli/AuditJson.h"
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
 #include "document/Vamor800Doc.h"
@@ -78,6 +79,7 @@ void PrintText(const CVamor800Doc& doc, const ToleranceClassifier& c) {
 void WriteJson(const CVamor800Doc& doc, const ToleranceClassifier& c) {
     JsonWriter j;
     j.BeginObject();
+    WriteAuditJson(j, doc);
     j.Key("file").String(doc.FilePath(true));
     j.Key("nominalVoltage").Number(c.NominalVoltage());
     j.Key("events").BeginArray();
