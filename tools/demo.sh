@@ -50,6 +50,14 @@ echo
 echo "== varelo-cli print graphical-summary"
 "$bin/varelo-cli" print graphical-summary "$measurement" --output "$summary_pdf"
 
+echo
+echo "== varelo-cli audit (the printout against the file it was made from)"
+"$bin/varelo-cli" audit "$summary_pdf" --measurement "$measurement"
+
+echo
+echo "== varelo-cli itic (the events against the ITI (CBEMA) and SEMI F47 curves)"
+"$bin/varelo-cli" itic "$measurement" | tail -n 12
+
 timeplot_pdf=$work/timeplot.pdf
 echo
 echo "== varelo-cli print timeplot (the phase voltages against their 95 % band)"
