@@ -9,6 +9,7 @@
 #include "cli/AuditJson.h"
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
+#include "cli/EvaluatedDocument.h"
 #include "document/Vamor800Doc.h"
 #include "evaluation/DisDipTable.h"
 #include "evaluation/TableSummary.h"
@@ -143,21 +144,10 @@ void WriteJson(const CVamor800Doc& doc, const TableSummary& t, const CDisDipTabl
 }
 
 int Evaluate(CliContext& context, Arguments& args) {
-    bool json = args.Flag("json");
-    auto limits = args.Value("limits");
-    auto from = args.Value("from");
-    auto to = args.Value("to");
-    auto files = args.Positionals();
-    if (files.size() != 1) args.Fail("name one measurement file");
-    CTimeStamp start, end;
-    if (from && !ParseDate(*from, start)) args.Fail("--from takes a date YYYY-MM-DD [HH:MM[:SS]]");
-    if (to && !ParseDate(*to, end)) args.Fail("--to takes a date YYYY-MM-DD [HH:MM[:SS]]");
-    if (!args.Problems().empty()) return kExitUsage;
-    context.Ui().SetEvaluationPeriod(start, end);
-
+    const bool json = args.Flag("json");
     CVamor800Doc doc(context.AppSettings(), context.Ui(), AppOptions::Instance());
-    if (limits) doc.SetLimitFileOverride(*limits);
-    if (!doc.OpenFile(files[0])) return kExitFailed;
+    if (const int status = OpenEvaluatedDocument(context, args, doc); status != kExitOk)
+        return status;
     TableSummary summary =
         TableSummary::Build(doc.Evaluated(), AppOptions::Instance().PhaseLabeling());
     CDisDipTable disdip;

@@ -10,6 +10,7 @@
 #include "cli/AuditJson.h"
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
+#include "cli/EvaluatedDocument.h"
 #include "document/Vamor800Doc.h"
 #include "evaluation/EventListModel.h"
 #include "evaluation/ToleranceClassifier.h"
@@ -112,28 +113,17 @@ void WriteJson(const CVamor800Doc& doc, const ToleranceClassifier& c) {
 }
 
 int Itic(CliContext& context, Arguments& args) {
-    bool json = args.Flag("json");
-    auto limits = args.Value("limits");
-    auto from = args.Value("from");
-    auto to = args.Value("to");
-    auto files = args.Positionals();
-    if (files.size() != 1) args.Fail("name one measurement file");
-    CTimeStamp start, end;
-    if (from && !ParseDate(*from, start)) args.Fail("--from takes a date YYYY-MM-DD [HH:MM[:SS]]");
-    if (to && !ParseDate(*to, end)) args.Fail("--to takes a date YYYY-MM-DD [HH:MM[:SS]]");
-    if (!args.Problems().empty()) return kExitUsage;
-    context.Ui().SetEvaluationPeriod(start, end);
-
+    const bool json = args.Flag("json");
     CVamor800Doc doc(context.AppSettings(), context.Ui(), AppOptions::Instance());
-    if (limits) doc.SetLimitFileOverride(*limits);
-    if (!doc.OpenFile(files[0])) return kExitFailed;
+    if (const int status = OpenEvaluatedDocument(context, args, doc); status != kExitOk)
+        return status;
     ToleranceClassifier classifier;
     classifier.Build(doc.Data().events, doc.Data().job);
     // Without a nominal voltage no percentage exists; saying nothing would look like a
     // measurement without events.
     if (!classifier.HasNominal() && !doc.Data().events.empty()) {
         std::fprintf(stderr, "varelo-cli: %s has no nominal voltage to judge its events by\n",
-                     files[0].c_str());
+                     doc.FilePath(true).c_str());
         return kExitFailed;
     }
     if (json)
