@@ -58,9 +58,12 @@ bool ExceedingsChannelsOffered(const CVamor800Doc& doc, const std::vector<int>& 
 
 namespace {
 
-void WriteExceedingsJson(const ExceedingsReport& report, PhaseLabels labels) {
+void WriteExceedingsJson(const CVamor800Doc& doc, const ExceedingsReport& report,
+                         PhaseLabels labels) {
     JsonWriter j;
-    j.BeginObject().Key("sections").BeginArray();
+    j.BeginObject();
+    WriteAuditJson(j, doc);
+    j.Key("sections").BeginArray();
     for (const ExceedingsSection& s : report.Sections()) {
         j.BeginObject().Key("quantity").Int(s.quantity).Key("heading").String(s.heading);
         j.Key("active").Bool(s.band.active).Key("columns").BeginArray();
@@ -125,7 +128,7 @@ int Exceedings(CliContext& context, Arguments& args) {
     const ExceedingsReport report =
         ExceedingsReport::Build(doc.Evaluated(), doc.Data().intervals, channels, status);
     const PhaseLabels labels = AppOptions::Instance().PhaseLabeling();
-    json ? WriteExceedingsJson(report, labels) : WriteExceedingsText(report, labels);
+    json ? WriteExceedingsJson(doc, report, labels) : WriteExceedingsText(report, labels);
     return kExitOk;
 }
 

@@ -63,6 +63,24 @@ TEST_F(CliAuditTest, EvaluateNamesTheFilesByTheirDigestsAndCountsTheIntervals) {
     EXPECT_EQ(Text(*period, "start").rfind("2024-1-2 ", 0), 0u) << Text(*period, "start");
 }
 
+TEST_F(CliAuditTest, EveryVerdictOfAMeasurementCarriesTheAuditObject) {
+    const std::string sha256 = Sha256Sum(file);
+    for (const char* command :
+         {"itic", "statistics", "critical", "exceedings --channel 1011",
+          "value-list --channel 1011", "cumulative voltage", "timeplot --channel 1011"}) {
+        SCOPED_TRACE(command);
+        const test::ProgramResult result =
+            Cli(std::string(command) + " --json " + ShellQuote(file));
+        ASSERT_EQ(result.status, 0) << result.output;
+        const std::optional<JsonValue> json = JsonValue::Parse(result.output);
+        ASSERT_TRUE(json && json->IsObject()) << result.output;
+        const JsonValue* audit = json->Find("audit");
+        ASSERT_TRUE(audit && audit->IsObject());
+        EXPECT_EQ(Text(*audit, "fileSha256"), sha256);
+        EXPECT_EQ(Count(*audit, "intervalsTotal"), 1008);
+    }
+}
+
 TEST_F(CliAuditTest, AuditAcceptsTheRightFilesAndNamesTheOneThatDiffers) {
     const std::string pdf = dir.File("summary.pdf");
     ASSERT_EQ(
