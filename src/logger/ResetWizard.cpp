@@ -315,7 +315,7 @@ CResetWizard::Error CResetWizard::SendCpuProgram(const FirstAidPackage& package)
     for (uint32_t a = 0; a < end; a += kBlock) {
         if (a >= kSkipStart && a < kSkipEnd) a = kSkipEnd;
         if (a >= end) break;
-        char header[10];
+        char header[16];  // room for any address; the image ends below 0x100000
         std::snprintf(header, sizeof header, "WC80%05x", unsigned(a));
         if (Error e = WriteBytes(reinterpret_cast<const uint8_t*>(header), 9, false)) return e;
         if (Error e = WriteBytes(image.data() + a, kBlock, true)) return e;

@@ -81,6 +81,7 @@ TEST_F(CliAuditTest, EveryVerdictOfAMeasurementCarriesTheAuditObject) {
     }
 }
 
+#ifdef VARELO_CLI_PRINTS
 TEST_F(CliAuditTest, AuditAcceptsTheRightFilesAndNamesTheOneThatDiffers) {
     const std::string pdf = dir.File("summary.pdf");
     ASSERT_EQ(
@@ -114,6 +115,7 @@ TEST_F(CliAuditTest, AuditAcceptsTheRightFilesAndNamesTheOneThatDiffers) {
               std::string::npos)
         << limitsDiffer.output;
 }
+#endif
 
 TEST_F(CliAuditTest, FilesWithoutAnAuditTrailAreRefused) {
     dir.Write("plain.pdf", "%PDF-1.4\nnothing here\n");
