@@ -67,7 +67,17 @@ int LabelSet(PhaseLabels labels) {
 constexpr int kViewCommands[] = {
     kGraphicalSummary,  kTableSummary,      kTimeplotManual, kTimeplotAoa,
     kVoltageCumulative, kCurrentCumulative, kDisDip,         kStatisticalValues,
-    kMostCritical,      kAllExceedings,     kValueList,
+    kMostCritical,      kAllExceedings,     kValueList,      kToleranceCurve,
+};
+
+// Commands whose texts are string-table keys rather than numbers.
+struct KeyedCommand {
+    int id;
+    TextKey text;
+};
+constexpr KeyedCommand kKeyedCommands[] = {
+    {kToleranceCurve, txt::command_toleranceCurve},
+    {kSemiF47Line, txt::command_semiF47Line},
 };
 
 // Commands with a handler whatever the state.
@@ -129,7 +139,7 @@ std::vector<MenuPopup> MenuBarOf(int templateId) {
         {txt::menu_analysis,
          {kGraphicalSummary, kTableSummary, kStatisticalValues, kMostCritical, kAllExceedings,
           kSeparator, kTimeplotManual, kTimeplotAoa, kSeparator, kVoltageCumulative,
-          kCurrentCumulative, kSeparator, kDisDip}},
+          kCurrentCumulative, kSeparator, kDisDip, kToleranceCurve}},
         {{}, {kWindowMenusSlot}},
         {txt::menu_settings, kSettingsItems},
         {txt::menu_window, {kWindowNew, kWindowCascade, kWindowTile, kWindowArrange}},
@@ -154,6 +164,7 @@ std::vector<int> WindowToolBar(int templateId, PhaseLabels labels) {
             bar.push_back(kEventList);
             break;
         case 181: add(kTimeplotBar); break;
+        case 191: bar = {kSemiF47Line, kSeparator, kPrint, kPrintDirect}; break;
         case 178:
             add(EventListPhaseCommands(labels));
             bar.push_back(kSeparator);
@@ -174,7 +185,15 @@ std::span<const int, 4> EventKindCommands() {
     return kEventKinds;
 }
 
+std::optional<TextKey> CommandTextKey(int commandId) {
+    for (const KeyedCommand& command : kKeyedCommands) {
+        if (command.id == commandId) return command.text;
+    }
+    return std::nullopt;
+}
+
 std::string CommandMenuText(int commandId) {
+    if (const std::optional<TextKey> key = CommandTextKey(commandId)) return Txt(*key);
     return Strings::Instance().Has(commandId) ? Str(commandId) : std::string();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -63,6 +64,9 @@ inline constexpr int kSpanishReport = 33162;
 inline constexpr int kExportVse = 33036;
 inline constexpr int kExportDatabase = 33165;
 inline constexpr int kDerivedFiles = 33115;  // the 10- and 15-minute files
+// Commands of their own, with keyed texts.
+inline constexpr int kToleranceCurve = 33180;  // the voltage tolerance curve window
+inline constexpr int kSemiF47Line = 33181;     // its SEMI F47 line on or off
 }  // namespace cmd
 
 // Placeholders in a menu that the main window fills at run time.
@@ -86,7 +90,8 @@ std::span<const int> ExportCommands();
 // The main tool bar: command ids in order, kSeparator for a gap.
 std::span<const int> MainToolBar();
 // The tool bar in the frame of a result window of this kind, as the main tool bar: the DISDIP
-// table (177) and the event list (178) filter with their own commands; empty for a kind
+// table (177) and the event list (178) filter with their own commands, the voltage tolerance
+// curve (191) switches its SEMI F47 line and prints; empty for a kind
 // without a bar of its own. The phase buttons are those of the phase labels.
 std::vector<int> WindowToolBar(int templateId, PhaseLabels labels);
 
@@ -97,7 +102,10 @@ std::span<const int, 4> DisDipPhaseCommands(PhaseLabels labels);
 std::span<const int, 4> EventListPhaseCommands(PhaseLabels labels);
 std::span<const int, 4> EventKindCommands();
 
-// Menu text of a command ("&Open a data file..."); empty when the string table has none.
+// The key of a command's texts, for a command whose texts are keyed rather than numbered.
+std::optional<TextKey> CommandTextKey(int commandId);
+// Menu text of a command ("&Open a data file..."): its numbered text, or its keyed text for
+// a command that has one; empty when the string table has none.
 std::string CommandMenuText(int commandId);
 // The fly-by and tool tip text: the second line of the command's prompt when it has one,
 // else its menu text without the "&" marks and the trailing dots.

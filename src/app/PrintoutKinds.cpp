@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/StringTable.h"
+#include "app/TextKeys.h"
+
 namespace varelo {
 
 namespace {
@@ -11,6 +14,7 @@ struct KindEntry {
     int kind;
     int titleId;
     bool informationBlock;
+    TextKey titleKey{};  // instead of titleId for kinds added after the numbered texts
 };
 
 constexpr KindEntry kKinds[] = {
@@ -29,6 +33,7 @@ constexpr KindEntry kKinds[] = {
     {kPrintLimitFile, 835, false},
     {kPrintEvents, 365, true},
     {kPrintVseProtocol, 1402, false},
+    {kPrintToleranceCurve, 0, true, txt::tolerance_title},
 };
 
 const KindEntry* Find(int kind) {
@@ -42,6 +47,12 @@ const KindEntry* Find(int kind) {
 int PrintoutTitleId(int kind) {
     const KindEntry* entry = Find(kind);
     return entry ? entry->titleId : 0;
+}
+
+std::string PrintoutTitle(int kind) {
+    const KindEntry* entry = Find(kind);
+    if (!entry) return {};
+    return entry->titleKey.name.empty() ? Str(entry->titleId) : Txt(entry->titleKey);
 }
 
 bool PrintsMeasurementInfo(int kind) {

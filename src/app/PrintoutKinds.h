@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace varelo {
 
 // The kinds of printout the printing frame knows; the number is the kind's code.
@@ -19,10 +21,14 @@ enum PrintoutKind : int {
     kPrintEvents = 13,
     kPrintVseProtocol = 14,
     kPrintCurrentCumulative = 15,
+    kPrintToleranceCurve = 16,
 };
 
-// String-table id of the kind's title printed in the page header; 0 for an unknown kind.
+// String-table id of the kind's title printed in the page header; 0 for an unknown kind and
+// for a kind whose title is keyed.
 int PrintoutTitleId(int kind);
+// The kind's title in the current language, numbered or keyed; empty for an unknown kind.
+std::string PrintoutTitle(int kind);
 // Every kind except the complete-in-themselves ones prints the measurement information block
 // on its first page.
 bool PrintsMeasurementInfo(int kind);

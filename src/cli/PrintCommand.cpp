@@ -104,7 +104,8 @@ int Print(CliContext&, Arguments& args) {
 
 constexpr Command kCommands[] = {
     {"print",
-     "print job-protocol|measurement-info|graphical-summary|table-summary|events|disdip|timeplot|"
+     "print job-protocol|measurement-info|graphical-summary|table-summary|events|disdip|"
+     "tolerance-curve|timeplot|"
      "voltage-cumulative|current-cumulative|statistical-values|most-critical|exceedings|value-list "
      "FILE --output "
      "OUT.pdf [--limits FILE.GWD] [--channel ID ...] [--period N] [--energy] "

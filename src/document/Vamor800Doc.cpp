@@ -317,6 +317,7 @@ constexpr CommandRule kCommandRules[] = {
     {33018, kNotOnline},                  // timeplot, application-oriented channels
     {33022, kNotOnline},                  // timeplot, manual channel selection
     {33029, kNotOnline},                  // UNIPEDE events
+    {33180, kNotOnline | kEvents},        // voltage tolerance curve: it shows only events
     {33028, kNotOnline},                  // table summary
     {33024, kFunctionA},                  // statistical values
     {33015, kFunctionA},                  // five most critical values

@@ -42,13 +42,6 @@ constexpr ToleranceSegment kSemiF47Lower[] = {
 constexpr ToleranceCurve kIti("ITI (CBEMA)", kItiLower, kItiUpper);
 constexpr ToleranceCurve kSemiF47("SEMI F47", kSemiF47Lower, {});
 
-double SegmentValue(const ToleranceSegment& s, double seconds) {
-    if (s.fromPercent == s.toPercent) return s.fromPercent;
-    const double from = std::log10(s.fromSeconds);
-    const double share = (std::log10(seconds) - from) / (std::log10(s.toSeconds) - from);
-    return s.fromPercent + (s.toPercent - s.fromPercent) * std::clamp(share, 0.0, 1.0);
-}
-
 // The limit at a duration: the segments whose closed span holds it (two at a step), the more
 // tolerant of their values by `better`. Durations before the first segment take its start.
 template <typename Better>
@@ -60,7 +53,7 @@ double LimitAt(std::span<const ToleranceSegment> segments, double seconds, Bette
         if (seconds < s.fromSeconds - kSecondsTolerance ||
             seconds > s.toSeconds + kSecondsTolerance)
             continue;
-        const double value = SegmentValue(s, std::clamp(seconds, s.fromSeconds, s.toSeconds));
+        const double value = SegmentPercent(s, std::clamp(seconds, s.fromSeconds, s.toSeconds));
         limit = found ? better(limit, value) : value;
         found = true;
     }
@@ -68,6 +61,13 @@ double LimitAt(std::span<const ToleranceSegment> segments, double seconds, Bette
 }
 
 }  // namespace
+
+double SegmentPercent(const ToleranceSegment& s, double seconds) {
+    if (s.fromPercent == s.toPercent) return s.fromPercent;
+    const double from = std::log10(s.fromSeconds);
+    const double share = (std::log10(seconds) - from) / (std::log10(s.toSeconds) - from);
+    return s.fromPercent + (s.toPercent - s.fromPercent) * std::clamp(share, 0.0, 1.0);
+}
 
 double ToleranceCurve::LowerLimit(double durationSeconds) const {
     if (lower_.empty()) return 0;

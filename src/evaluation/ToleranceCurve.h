@@ -19,6 +19,9 @@ struct ToleranceSegment {
     double toPercent;
 };
 
+// The limit of a piece at a duration within it (clamped to its span).
+double SegmentPercent(const ToleranceSegment& segment, double seconds);
+
 // A voltage tolerance curve: a lower limit for dips and interruptions (residual voltage in % of
 // the nominal voltage against the duration) and, when the curve has one, an upper limit for
 // swells (peak voltage). A point exactly on a line, a vertical step included, is inside.

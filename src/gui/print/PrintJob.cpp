@@ -151,7 +151,7 @@ private:
             texts.title = Q(request_.settings.ReadString(setting::PrintHeader));
         texts.documentName = request_.documentName;
         texts.printedAt = Q(CTimeStamp::FromCalendarTime(std::time(nullptr)).DisplayText());
-        texts.kindTitle = Q(Str(PrintoutTitleId(request_.printout.Kind())));
+        texts.kindTitle = Q(PrintoutTitle(request_.printout.Kind()));
         return texts;
     }
 

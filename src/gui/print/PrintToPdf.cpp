@@ -30,6 +30,7 @@
 #include "gui/views/ShfgView.h"
 #include "gui/views/StatisticalValuesView.h"
 #include "gui/views/TableSummaryView.h"
+#include "gui/views/ToleranceCurveView.h"
 #include "measurement/MeasurementFile.h"
 #include "measurement/MeasurementFileReader.h"
 
@@ -79,6 +80,8 @@ const PrintoutEntry kPrintouts[] = {
      [](const PrintSource& s) { return TableSummaryView::MakePrintout(s.doc, s.settings); }},
     {"events", [](const PrintSource& s) { return EventListView::MakePrintout(s.doc); }},
     {"disdip", [](const PrintSource& s) { return DisDipView::MakePrintout(s.doc, 0); }},
+    {"tolerance-curve",
+     [](const PrintSource& s) { return ToleranceCurveView::MakePrintout(s.doc, s.settings); }},
     {"timeplot", Timeplot},
     {"voltage-cumulative", Cumulative<CShfgView>},
     {"current-cumulative", Cumulative<CShfgViewCurrent>},
@@ -120,7 +123,8 @@ std::unique_ptr<QApplication> EnsureApplication() {
 }  // namespace
 
 const char* PrintoutNames() {
-    return "graphical-summary|table-summary|events|disdip|timeplot|voltage-cumulative|"
+    return "graphical-summary|table-summary|events|disdip|tolerance-curve|timeplot|"
+           "voltage-cumulative|"
            "current-cumulative|statistical-values|most-critical|exceedings|value-list";
 }
 

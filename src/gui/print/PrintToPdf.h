@@ -30,7 +30,8 @@ struct PrintChoices {
     std::vector<YRange> ranges;
 };
 
-// "graphical-summary|table-summary|events|disdip|timeplot|voltage-cumulative|current-cumulative|
+// "graphical-summary|table-summary|events|disdip|tolerance-curve|timeplot|voltage-cumulative|
+// current-cumulative|
 // statistical-values|most-critical|exceedings|value-list"
 const char* PrintoutNames();
 bool IsPrintoutName(const std::string& name);

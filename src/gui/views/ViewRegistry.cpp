@@ -14,6 +14,7 @@
 #include "gui/views/ShfgView.h"
 #include "gui/views/StatisticalValuesView.h"
 #include "gui/views/TableSummaryView.h"
+#include "gui/views/ToleranceCurveView.h"
 
 namespace varelo {
 
@@ -40,6 +41,7 @@ const std::vector<ViewKind>& ViewKinds() {
         Kind<StatisticalValuesView>(),
         Kind<MostCriticalValuesView>(),
         Kind<MeasurementValueListView>(),
+        Kind<ToleranceCurveView>(),
         {AllExceedingsView::kCommand, AllExceedingsView::kTemplate,
          [](const ViewContext& context, QWidget* parent) -> ResultView* {
              return AllExceedingsView::Create(context, parent);

@@ -188,7 +188,8 @@ TEST(LanguageModules, TextsKeepPlaceholdersAcceleratorsFixedEntriesAndTheirCodeP
 TEST(LanguageModules, AcceleratorsAreUniqueWithinEveryMenu) {
     const auto check = [](const StringTable& table, const std::string& code) {
         const auto item = [&](int id) {
-            const std::string* t = table.Find(id);
+            const std::optional<TextKey> key = CommandTextKey(id);
+            const std::string* t = key ? table.Find(key->name) : table.Find(id);
             return t ? t->substr(0, t->find('\n')) : std::string();
         };
         for (int templateId : {174, 186, 180}) {
