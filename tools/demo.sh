@@ -57,6 +57,8 @@ echo "== varelo-cli audit (the printout against the file it was made from)"
 echo
 echo "== varelo-cli itic (the events against the ITI (CBEMA) and SEMI F47 curves)"
 "$bin/varelo-cli" itic "$measurement" | tail -n 12
+tolerance_pdf=$work/tolerance-curve.pdf
+"$bin/varelo-cli" print tolerance-curve "$measurement" --output "$tolerance_pdf"
 
 timeplot_pdf=$work/timeplot.pdf
 echo
@@ -69,4 +71,5 @@ echo "Files:"
 echo "  measurement:                  $measurement"
 echo "  graphical summary (PDF):      $summary_pdf"
 echo "  timeplot (PDF):               $timeplot_pdf"
+echo "  tolerance curves (PDF):       $tolerance_pdf"
 echo "  commands the Logger received: $work/logger-commands.log"
