@@ -124,7 +124,7 @@ TEST_F(PrintoutPdfTest, EveryPageOfEveryPrintoutCarriesTheAuditFooter) {
     for (const char* kind :
          {"graphical-summary", "table-summary", "events", "disdip", "timeplot",
           "voltage-cumulative", "current-cumulative", "statistical-values", "most-critical",
-          "exceedings --channel 1011", "value-list --channel 1011"})
+          "exceedings --channel 1011", "value-list --channel 1011", "tolerance-curve"})
         all.push_back({std::string("print ") + kind + " " + ShellQuote(file_), week, true});
     for (const Case& c : all) {
         SCOPED_TRACE(c.command);
