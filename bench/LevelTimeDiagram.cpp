@@ -2,8 +2,9 @@
 // three recording gaps): nine curves with energy and a filled limit line into a 1920 x 1080 image,
 // over the whole measurement, after a scroll step in the 7-day period and after a zoom. Goal: a
 // redraw within one 60-Hz frame (16 ms) on one core. Also reported: the same drawing without
-// decimation, the curve column builds (none on scroll or zoom) and the voltage cumulative frequency
-// (< 1 s).
+// decimation, the curve column builds (none on scroll or zoom), the voltage cumulative frequency
+// (< 1 s) and the work of one online tick on a full list of 1000 records (columns read again, the
+// whole window drawn: goal within one frame, 16 ms, so that a tick never needs a partial redraw).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -72,6 +73,20 @@ Diagram& Shared() {
     return diagram;
 }
 
+// The first 1000 intervals of the year: as many records as an online document keeps.
+std::string ThousandRecords() {
+    const std::string file =
+        std::filesystem::path(bench::YearFile()).parent_path().string() + "/thousand.VXM";
+    if (std::filesystem::exists(file)) return file;
+    MeasurementData data;
+    ReadMeasurementFile(bench::YearFile(), data);
+    size_t index = 0;
+    data.intervals.RemoveIf([&index](const CIntervalRecord&) { return index++ >= 1000; });
+    data.job.NrInterval = uint32_t(data.intervals.size());
+    WriteMeasurementFile(file, data);
+    return file;
+}
+
 void Draw(benchmark::State& state, bool decimate, const std::function<void(CPzdView&)>& setUp) {
     Diagram& d = Shared();
     if (!d.view) return state.SkipWithError("the year did not open");
@@ -125,6 +140,23 @@ void BM_VoltageCumulativeFrequency(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_VoltageCumulativeFrequency)->Unit(benchmark::kMillisecond);
+
+void BM_OnlineTickThousandRecords(benchmark::State& state) {
+    Diagram& d = Shared();
+    CVamor800Doc doc{d.settings, d.ui, d.options};
+    if (!doc.OpenFile(ThousandRecords())) return state.SkipWithError("the records did not open");
+    doc.HandOverChannels(kCurves, {}, true);
+    std::unique_ptr<CPzdView> view(
+        CPzdView::Create({&doc, &d.settings, &d.options, &d.ui}, nullptr));
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        view->OnDocumentUpdate();
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view->PaintDiagram(painter, QRectF(0, 0, 1920, 1080), PaintOptions());
+    }
+}
+BENCHMARK(BM_OnlineTickThousandRecords)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace varelo

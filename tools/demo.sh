@@ -24,6 +24,11 @@ echo
 echo "== varelo-cli logger info --port 1"
 VARELO_COM1=$link "$bin/varelo-cli" logger info --port 1
 
+echo
+echo "== varelo-cli logger online --seconds 3 (the recording Logger's values, once a second)"
+VARELO_COM1=$link "$bin/varelo-cli" logger online --seconds 3 --port 1 \
+    --channel 1011 --channel 2011 --channel 3011 --channel 2
+
 # A second simulated Logger holding a measured week; read it out over the wire.
 week_scenario=$(dirname "$scenario")/408b-measured-week.ini
 week_link=$work/ttyLoggerWeek

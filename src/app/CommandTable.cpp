@@ -59,6 +59,10 @@ constexpr int kEventKinds[4] = {33104, 33105, 33106, 33107};
 constexpr int kTimeplotBar[] = {33145, 33140,      33141, 33139, kSeparator, 33149, 33153,
                                 33151, kSeparator, 33161, 33159, kSeparator, 33147, 33148,
                                 33154, kSeparator, 33046, 33045, 33044};
+// The online diagram: read-out | zoom | segments | axes and scaling | data.
+constexpr int kOnlineTimeplotBar[] = {
+    33137,      33136, kSeparator, 33149, 33153, 33151,      kSeparator, 33161, 33159, 33158,
+    kSeparator, 33147, 33148,      33154, 33142, kSeparator, 33046,      33045, 33044};
 
 int LabelSet(PhaseLabels labels) {
     return labels == PhaseLabels::ABC ? 1 : 0;
@@ -95,7 +99,6 @@ constexpr int kAlwaysEnabled[] = {
     kStopMeasurement,
     kSetClock,
     kSetName,
-    kLoggerInfo,
     kSetUpP,
     kSetUpA,
     kLimitEditor,
@@ -164,6 +167,7 @@ std::vector<int> WindowToolBar(int templateId, PhaseLabels labels) {
             bar.push_back(kEventList);
             break;
         case 181: add(kTimeplotBar); break;
+        case 180: add(kOnlineTimeplotBar); break;
         case 191: bar = {kSemiF47Line, kSeparator, kPrint, kPrintDirect}; break;
         case 178:
             add(EventListPhaseCommands(labels));
@@ -217,7 +221,10 @@ bool IsShellCommandEnabled(int commandId, const CommandState& state, bool docEna
     if (commandId >= kRecentFirst && commandId < kRecentFirst + 9) return true;
     if (IsViewCommand(commandId)) return state.documentOpen && docEnabled && viewBuilt;
     switch (commandId) {
-        case kReopen:
+        // Online data and the Logger information need the port the online document holds.
+        case kOnline:
+        case kLoggerInfo: return !state.documentOpen || docEnabled;
+        case kReopen: return state.documentOpen && !state.documentOnline;
         case kCloseDocument: return state.documentOpen;
         case kPrint:
         case kPrintDirect:

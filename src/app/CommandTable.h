@@ -116,6 +116,7 @@ struct CommandState {
     bool documentOpen = false;
     bool resultViewActive = false;
     bool childWindowActive = false;
+    bool documentOnline = false;  // fed by a connected Logger, from no file
 };
 // Enabling of a shell command. Document commands also need the document's own rule
 // (docEnabled) and, for a result window, a registered view (viewBuilt).

@@ -15,15 +15,11 @@
 #include "logger/OnlineSession.h"
 #include "measurement/MeasurementChannel.h"
 #include "platform/Clock.h"
+#include "timeplot/OnlineTicker.h"
 
 namespace varelo {
 
 namespace {
-
-// After more failed polls in a row than this the connection is made again, as the online
-// diagram does.
-constexpr int kFailuresBeforeRestart = 4;
-constexpr uint32_t kPollIntervalMs = 1000;
 
 bool ReadChannels(Arguments& args, std::vector<CMeasurementChannel>& channels) {
     std::vector<std::string> ids = args.Values("channel");
@@ -70,12 +66,14 @@ int Online(CliContext& context, Arguments& args) {
     std::printf("%s\n", header.c_str());
 
     Clock& clock = context.Port().GetClock();
-    int failures = 0;
+    // Failed polls restart the connection as the online diagram's do.
+    OnlineTicker ticker(doc.OnlineIntervalMs());
     for (int n = 0; n < *seconds; ++n) {
-        if (n > 0) clock.Sleep(kPollIntervalMs);
+        if (n > 0) clock.Sleep(uint32_t(doc.OnlineIntervalMs()));
         CIntervalRecord record;
-        if (doc.ReadOnlineRecord(record)) {
-            failures = 0;
+        const bool read = doc.ReadOnlineRecord(record);
+        const OnlineTicker::Step step = ticker.Tick(read);
+        if (read) {
             PrintRow(doc.Data().intervals.back(), channels, doc.Data().intervals.Scaling());
             continue;
         }
@@ -83,10 +81,7 @@ int Online(CliContext& context, Arguments& args) {
         // Without a first record there is nothing to watch; the connection ends with the
         // document.
         if (n == 0) return kExitFailed;
-        if (++failures > kFailuresBeforeRestart) {
-            doc.RestartOnline();
-            failures = 0;
-        }
+        if (step.restart) doc.RestartOnline();
     }
     return kExitOk;
 }

@@ -96,6 +96,8 @@ public:
     // A new connection after failed polls.
     void RestartOnline();
     COnlineSession* OnlineSession() { return session_.get(); }
+    // How often an online document is fed.
+    int OnlineIntervalMs() const { return onlineIntervalMs_; }
     // What the document offers, for views and channel choices.
     AvailabilityContext Availability() const;
     // Long-term flicker of an interval, for the Plt channels.

@@ -9,6 +9,14 @@ namespace varelo {
 namespace {
 
 constexpr int kEighteenHours = 15;
+constexpr int kFourteenDays = 24;
+// Online: what the measurement period adds to the span received, how far ahead of the window
+// end autoscroll moves on, where the newest record then stands, and what "To measurement end"
+// keeps in view.
+constexpr int kOnlineSpare = 60;
+constexpr int kAutoscrollAhead = 11;
+constexpr int kAutoscrollLead = 10;
+constexpr int kOnlineEndLead = 20;
 
 CTimeStamp AtTimeOfDay(const CTimeStamp& t, int seconds) {
     return CTimeStamp(t.year, t.month, t.day, seconds / 3600, seconds / 60 % 60, seconds % 60);
@@ -78,12 +86,50 @@ TimeAxis::TimeAxis(const CTimeStamp& firstRecord, const CTimeStamp& lastRecord, 
     windowEnd_ = end_;
 }
 
+TimeAxis TimeAxis::Online(const CTimeStamp& firstRecord, const CTimeStamp& lastRecord,
+                          size_t records, int intervalSeconds) {
+    TimeAxis axis(firstRecord, lastRecord, intervalSeconds);
+    axis.online_ = true;
+    if (records < 2) {
+        axis.start_ = firstRecord;
+        axis.end_ = firstRecord;
+        axis.end_.AddSeconds(kOnlineSpare);
+    }
+    axis.windowStart_ = lastRecord;
+    axis.SetPeriod(kFirstPeriod, true);
+    return axis;
+}
+
 int64_t TimeAxis::IntervalCount() const {
     return end_.SecondsSince(start_) / intervalSeconds_;
 }
 
+void TimeAxis::SetMeasurement(const CTimeStamp& start, const CTimeStamp& end) {
+    start_ = start;
+    end_ = end;
+}
+
+int TimeAxis::OnlinePeriod() const {
+    const int64_t needed = end_.SecondsSince(start_) + kOnlineSpare;
+    int period = kFirstPeriod;
+    for (int row = kFourteenDays; row >= kFirstPeriod && TimePeriodAt(row).seconds >= needed; --row)
+        period = row;
+    return period;
+}
+
+bool TimeAxis::FollowRecord(const CTimeStamp& t) {
+    CTimeStamp ahead = t;
+    ahead.AddSeconds(kAutoscrollAhead);
+    if (!(windowEnd_ < ahead)) return false;
+    windowStart_ = t;
+    windowStart_.AddSeconds(-kAutoscrollLead);
+    SetPeriod(kFirstPeriod, false);
+    return true;
+}
+
 void TimeAxis::SetPeriod(int period, bool align) {
     if (period < kFirstPeriod || period > kMeasurementPeriod) period = kMeasurementPeriod;
+    if (online_ && period == kMeasurementPeriod) period = OnlinePeriod();
     period_ = period;
     if (period == kMeasurementPeriod) {
         windowStart_ = start_;
@@ -137,6 +183,36 @@ bool TimeAxis::ScrollTo(int64_t position) {
     windowEnd_ = windowStart_;
     windowEnd_.AddSeconds(p.seconds);
     return true;
+}
+
+bool TimeAxis::ScrollBy(int64_t steps) {
+    int64_t position = ScrollPosition() + steps;
+    if (online_) position = std::clamp<int64_t>(position, 0, std::max<int64_t>(ScrollMax(), 0));
+    return ScrollTo(position);
+}
+
+bool TimeAxis::CanPageForward() const {
+    if (online_) return windowEnd_ < end_;
+    return Scrolls() && ScrollPosition() + PageSteps() <= ScrollMax();
+}
+
+bool TimeAxis::CanPageBack() const {
+    if (online_) return start_ < windowStart_;
+    return Scrolls() && ScrollPosition() - PageSteps() >= 0;
+}
+
+void TimeAxis::PageToEnd(bool forward) {
+    if (online_) {
+        windowStart_ = forward ? end_ : start_;
+        if (forward) windowStart_.AddSeconds(-kOnlineEndLead);
+        SetPeriod(period_, false);
+        return;
+    }
+    const int64_t page = PageSteps();
+    if (page <= 0) return;
+    const int64_t position = ScrollPosition();
+    const int64_t pages = forward ? (ScrollMax() - position) / page : position / page;
+    ScrollTo(position + (forward ? 1 : -1) * pages * page);
 }
 
 bool TimeAxis::CanEnlarge() const {

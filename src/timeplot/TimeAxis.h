@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "measurement/TimeStamp.h"
@@ -19,12 +20,28 @@ public:
     // firstRecord and lastRecord are the times of the first and last interval records, which
     // mark the end of their intervals: the measurement starts one interval before the first.
     TimeAxis(const CTimeStamp& firstRecord, const CTimeStamp& lastRecord, int intervalSeconds);
+    // The axis of an online diagram over the records received so far, in the 1-minute period
+    // from the newest record on; until a second record arrives the measurement is the minute
+    // from the first.
+    static TimeAxis Online(const CTimeStamp& firstRecord, const CTimeStamp& lastRecord,
+                           size_t records, int intervalSeconds);
 
     // A period 1..26 (anything else is the measurement period), with its window start kept in
     // place or aligned to the period's grid, and clamped so the window meets the measurement.
     void SetPeriod(int period, bool align);
     // Moves the window start before a period is set without align (zoom, X-axis dialog).
     void SetWindowStart(const CTimeStamp& start) { windowStart_ = start; }
+
+    // A diagram fed while the Logger measures: its measurement grows with every record, the
+    // measurement period becomes the shortest period that holds it and a minute more, and
+    // paging moves within what was received rather than by whole pages of a fixed span.
+    void SetOnline(bool online) { online_ = online; }
+    bool Online() const { return online_; }
+    // The measurement now runs from start to end (online, as records arrive or drop out).
+    void SetMeasurement(const CTimeStamp& start, const CTimeStamp& end);
+    // Autoscroll: when a record at t would come within 11 s of the window end, the window
+    // moves so that t lies 10 s into a 1-minute period; true when it moved.
+    bool FollowRecord(const CTimeStamp& t);
 
     int Period() const { return period_; }
     const CTimeStamp& WindowStart() const { return windowStart_; }
@@ -42,11 +59,15 @@ public:
     int64_t ScrollPosition() const;
     // Moves to a position; false (and nothing moves) beyond either end.
     bool ScrollTo(int64_t position);
+    // Moves by steps; online the move stops at either end instead of failing.
+    bool ScrollBy(int64_t steps);
     int64_t PageSteps() const;
-    bool CanPageForward() const {
-        return Scrolls() && ScrollPosition() + PageSteps() <= ScrollMax();
-    }
-    bool CanPageBack() const { return Scrolls() && ScrollPosition() - PageSteps() >= 0; }
+    // Online: while the window ends before, or starts after, the measurement's end or start.
+    bool CanPageForward() const;
+    bool CanPageBack() const;
+    // "To the beginning" / "To measurement end": as many whole pages as possible; online the
+    // window starts at the measurement start, or 20 s before its end, in the same period.
+    void PageToEnd(bool forward);
 
     // "Enlarge": a shorter period that still holds one interval. "Reduce": a longer one.
     bool CanEnlarge() const;
@@ -57,6 +78,9 @@ public:
 
 private:
     CTimeStamp ScrollOrigin() const;
+    // The online measurement period: the shortest of the table that holds the measurement and
+    // a minute more, searched down from 14 days; 1 minute when none does.
+    int OnlinePeriod() const;
 
     CTimeStamp start_;
     CTimeStamp end_;
@@ -64,6 +88,7 @@ private:
     int period_ = 26;
     CTimeStamp windowStart_;
     CTimeStamp windowEnd_;
+    bool online_ = false;
 };
 
 }  // namespace varelo

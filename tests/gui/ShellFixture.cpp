@@ -21,7 +21,7 @@ void ShellTest::SetUp() {
         dialogs.push_back(dialog.metaObject()->className());
         if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
             messages.push_back(box->text().toStdString());
-            return int(QMessageBox::Ok);
+            return answerBox ? answerBox(messages.back()) : int(QMessageBox::Ok);
         }
         if (respond) return respond(dialog);
         return qobject_cast<EvaluationPeriodDialog*>(&dialog) ? int(QDialog::Accepted)

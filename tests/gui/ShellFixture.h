@@ -33,6 +33,9 @@ protected:
     std::vector<std::string> messages;
     // Answers a dialog; the default accepts the evaluation period and closes everything else.
     std::function<int(QDialog&)> respond;
+    // Answers a message box by its text (a QMessageBox button); the default presses OK, which
+    // a question takes as No.
+    std::function<int(const std::string& text)> answerBox;
     int restarts = 0;
 
     void SetUp() override;

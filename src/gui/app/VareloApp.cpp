@@ -36,12 +36,14 @@
 #include "gui/main/MainWindow.h"
 #include "gui/main/StartupScreen.h"
 #include "gui/print/SharedPrinter.h"
+#include "gui/views/PzdOnlineView.h"
 #include "gui/views/PzdView.h"
 #include "gui/views/ResultView.h"
 #include "gui/views/ViewRegistry.h"
 #include "job/JobEditor.h"
 #include "job/LoggerJobAccess.h"
 #include "logger/LoggerProtocol.h"
+#include "logger/OnlineSession.h"
 #include "logger/ReadResults.h"
 #include "logger/SoftwareInformation.h"
 #include "platform/Clock.h"
@@ -200,6 +202,7 @@ void VareloApp::BuildCommandTable() {
         {cmd::kLoggerInfo,
          [this] { RunLoggerOperation(&CLoggerOperations::ShowLoggerInformation); }},
         {cmd::kReset, [this] { ResetLogger(); }},
+        {cmd::kOnline, [this] { StartOnline(); }},
         {cmd::kMeasurementInfo,
          [this] {
              if (doc_) ShowMeasurementInformation(*doc_, settings_, ui_, window_.get());
@@ -255,7 +258,7 @@ void VareloApp::OpenEventList() {
 }
 
 CVamor800Doc* VareloApp::OpenMeasurement(QString path) {
-    CloseDocument();
+    if (!CloseDocument()) return nullptr;
     auto doc = std::make_unique<CVamor800Doc>(settings_, ui_, options_);
     {
         WaitCursor wait(ui_);
@@ -290,11 +293,52 @@ void VareloApp::OpenFirstWindow() {
     OpenViewCommand(cmd::kTimeplotManual);
 }
 
-void VareloApp::CloseDocument() {
-    if (!doc_) return;
+bool VareloApp::CloseDocument() {
+    if (!doc_) return true;
+    if (!window_->MayCloseViews()) return false;
     window_->ClearDocument();
     doc_.reset();
     docPath_.clear();
+    return true;
+}
+
+void VareloApp::StartOnline() {
+    if (!CloseDocument()) return;
+    std::unique_ptr<COnlineSession> session;
+    {
+        LoggerFunction running(*window_);
+        session = CLoggerOperations(link_, settings_).StartOnline();
+    }
+    if (!session) return;
+    auto doc = std::make_unique<CVamor800Doc>(settings_, ui_, options_);
+    {
+        WaitCursor wait(ui_);
+        if (!doc->OpenOnline(std::move(session))) return;
+    }
+    doc_ = std::move(doc);
+    const ViewContext context{doc_.get(), &settings_, &options_, &ui_};
+    window_->SetDocument(context, OnlineTitle());
+    CPzdOnlineView* view = CPzdOnlineView::Create(context, nullptr);
+    if (!view) {
+        CloseDocument();
+        return;
+    }
+    connect(view, &QObject::destroyed, this, &VareloApp::CloseOnlineWithoutDiagram,
+            Qt::QueuedConnection);
+    window_->ShowView(view);
+}
+
+QString VareloApp::OnlineTitle() const {
+    const CLoggerInfo& logger = doc_->Data().logger;
+    return QString("%1 %2").arg(Q(DeviceTypeText(logger)), Q(logger.SerialNr).trimmed()).trimmed();
+}
+
+void VareloApp::CloseOnlineWithoutDiagram() {
+    if (!doc_ || !doc_->IsOnline()) return;
+    for (ResultView* view : window_->Views()) {
+        if (view->TemplateId() == CPzdOnlineView::kTemplate) return;
+    }
+    CloseDocument();
 }
 
 void VareloApp::FileNew() {
@@ -372,6 +416,8 @@ void VareloApp::Colors() {
 }
 
 void VareloApp::ChangeLanguage(int languageId) {
+    // The restart ends every window at once: an online diagram's data would be lost unasked.
+    if (doc_ && doc_->IsOnline() && !CPzdOnlineView::AskDataLost(ui_)) return;
     if (languages_.LoadLanguage(languageId) == LanguageLoad::Restart) restart_();
 }
 
@@ -391,6 +437,8 @@ void VareloApp::ShellOpenRequest(const QString& path) {
 }
 
 void VareloApp::ReadFromLogger(uint16_t job) {
+    // The read-out needs the port an online document holds.
+    if (doc_ && doc_->IsOnline() && !CloseDocument()) return;
     ReadResultsOutcome outcome;
     {
         LoggerFunction running(*window_);

@@ -43,7 +43,10 @@ public:
     // Opens a measurement file as the one open measurement and shows its first result window;
     // none when it cannot be read. The path is a copy: reopening passes the open one's.
     CVamor800Doc* OpenMeasurement(QString path);
-    void CloseDocument();
+    // Closes the open measurement; false when its online diagram was kept open (1095 No).
+    bool CloseDocument();
+    // Command 33132: an online document of the connected Logger and its diagram.
+    void StartOnline();
     void RunCommand(int commandId);
 
     // Start menu, File Open, settings dialogs, language change.
@@ -92,6 +95,10 @@ private:
     void PrinterSetup();
     void About();
     void RestartProgram();
+    // The title of an online document: the Logger's type and serial number.
+    QString OnlineTitle() const;
+    // An online document whose diagram was closed has nothing left to show.
+    void CloseOnlineWithoutDiagram();
 
     SettingsStore store_;
     Settings settings_;

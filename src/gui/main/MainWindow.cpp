@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 
 #include "app/Language.h"
 #include "app/RecentFiles.h"
@@ -168,6 +169,7 @@ void MainWindow::UpdateCommandStates() {
     ResultView* view = ActiveView();
     CommandState state;
     state.documentOpen = context_.doc != nullptr;
+    state.documentOnline = context_.doc && context_.doc->IsOnline();
     state.resultViewActive = view != nullptr;
     state.childWindowActive = mdi_->activeSubWindow() != nullptr;
     for (const auto& [id, action] : actions_->All()) {
@@ -188,10 +190,14 @@ void MainWindow::BeginLoggerFunction() {
     if (loggerFunctions_++ > 0) return;
     setEnabled(false);
     UpdateCommandStates();
+    for (ResultView* view : Views())
+        view->LoggerFunctionChanged(true);
 }
 
 void MainWindow::EndLoggerFunction() {
     if (loggerFunctions_ == 0 || --loggerFunctions_ > 0) return;
+    for (ResultView* view : Views())
+        view->LoggerFunctionChanged(false);
     setEnabled(true);
     UpdateCommandStates();
     raise();
@@ -201,7 +207,7 @@ void MainWindow::EndLoggerFunction() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The function pumps messages from inside one of this window's commands; closing now
     // would end the program under it.
-    if (LoggerFunctionRunning())
+    if (LoggerFunctionRunning() || !MayCloseViews())
         event->ignore();
     else
         QMainWindow::closeEvent(event);
@@ -244,6 +250,10 @@ void MainWindow::SetDocument(const ViewContext& context, const QString& title) {
 }
 
 void MainWindow::ClearDocument() {
+    // Whoever closes the document has asked the windows already (MayCloseViews), and a program
+    // that ends asks nothing.
+    for (ResultView* view : Views())
+        view->AllowClose();
     mdi_->closeAllSubWindows();
     context_ = ViewContext{};
     documentTitle_.clear();
@@ -266,7 +276,16 @@ ResultView* MainWindow::OpenView(const ViewKind& kind) {
 
 ResultView* MainWindow::AddViewWindow(const ViewKind& kind) {
     if (!context_.doc) return nullptr;
-    ResultView* view = kind.create(context_, nullptr);
+    return ShowView(kind.create(context_, nullptr));
+}
+
+bool MainWindow::MayCloseViews() {
+    const QList<ResultView*> views = Views();
+    return std::all_of(views.begin(), views.end(),
+                       [](ResultView* view) { return view->MayClose(); });
+}
+
+ResultView* MainWindow::ShowView(ResultView* view) {
     if (!view) return nullptr;
     QMdiSubWindow* window = mdi_->addSubWindow(new ResultFrame(view));
     window->setWindowTitle(view->ViewName() + " - " + documentTitle_);

@@ -36,11 +36,15 @@ public:
     QToolBar* ToolBar() const { return toolBar_; }
     LockIndicators& Locks() { return *locks_; }
 
-    // The measurement the result windows show; none closes them all.
+    // The measurement the result windows show; none closes them all without asking them.
     void SetDocument(const ViewContext& context, const QString& title);
     void ClearDocument();
     // A new result window of this kind; the graphical summary is activated when it is open.
     ResultView* OpenView(const ViewKind& kind);
+    // A result window for a view made elsewhere (the online diagram, made over its Logger).
+    ResultView* ShowView(ResultView* view);
+    // Whether every result window agrees to close; a window that asks may refuse.
+    bool MayCloseViews();
     ResultView* ActiveView() const;
     QList<ResultView*> Views() const;
     // Tells every result window that the document changed.

@@ -1,6 +1,7 @@
 #include "gui/main/ResultFrame.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -30,6 +31,13 @@ ResultFrame::ResultFrame(ResultView* view, QWidget* parent) : QWidget(parent), v
     }
     layout->addWidget(view, 1);
     setFocusProxy(view);
+}
+
+void ResultFrame::closeEvent(QCloseEvent* event) {
+    if (view_->MayClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 }  // namespace varelo

@@ -21,6 +21,10 @@ public:
     // None for a window kind without a tool bar of its own.
     QToolBar* ToolBar() const { return toolBar_; }
 
+protected:
+    // The sub-window closes only when its view agrees.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     ResultView* view_;
     QToolBar* toolBar_ = nullptr;

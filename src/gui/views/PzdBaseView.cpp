@@ -49,6 +49,7 @@ constexpr int kWidthThin = 33093, kWidthMedium = 33094, kWidthLarge = 33092;
 constexpr int kXAxis = 33156, kYAxis = 33154, kLimitValue = 33045, kChannelSelection = 33046;
 constexpr int kValueList = 33021;
 constexpr int kApplication = 33138;
+constexpr int kStopOnline = 33137, kAutoscroll = 33136, kExtremeValues = 33142;
 }  // namespace id
 
 constexpr int kNoLimitForParameter = 1162;
@@ -98,7 +99,13 @@ QString CPzdBaseView::ViewName() const {
 }
 
 void CPzdBaseView::BuildMenus() {
+    const bool online = state_.Axis().Online();
     QMenu* data = new QMenu(QTxt(txt::menu_data), this);
+    if (online) {
+        AddCommandAction(data, id::kStopOnline, true);
+        AddCommandAction(data, id::kAutoscroll, true);
+        data->addSeparator();
+    }
     for (int command : {id::kChannelSelection, id::kApplication, id::kLimitValue, id::kValueList})
         AddCommandAction(data, command);
     AddCommandAction(data, id::kEnergy, true);
@@ -115,6 +122,7 @@ void CPzdBaseView::BuildMenus() {
     AddCommandAction(scaling, id::kScalingLeft, true);
     AddCommandAction(scaling, id::kScalingRight, true);
     AddCommandAction(scaling, id::kYAxis);
+    if (online) AddCommandAction(scaling, id::kExtremeValues);
     scaling->addSeparator();
     for (int command : kWidthCommands)
         AddCommandAction(scaling, command, true);
@@ -230,7 +238,8 @@ ScaleSources CPzdBaseView::Sources() const {
                         return data_.Extremes(i, minimum, maximum);
                 }
                 return false;
-            }};
+            },
+            state_.Axis().Online()};
 }
 
 void CPzdBaseView::Changed() {
@@ -293,7 +302,8 @@ QRect CPzdBaseView::DiagramPixels() const {
 }
 
 void CPzdBaseView::paintEvent(QPaintEvent*) {
-    if (recalculate_) {
+    // The online diagram's ranges follow the values as they arrive.
+    if (recalculate_ || state_.Axis().Online()) {
         recalculate_ = false;
         state_.ComputeRanges(Sources());
     }
@@ -339,17 +349,12 @@ void CPzdBaseView::UpdateScrollBar() {
 }
 
 void CPzdBaseView::Scroll(int64_t steps) {
-    if (state_.Axis().ScrollTo(state_.Axis().ScrollPosition() + steps)) Changed();
+    if (state_.Axis().ScrollBy(steps)) Changed();
 }
 
-// As many whole pages as possible towards one end.
 void CPzdBaseView::PageToEnd(bool forward) {
-    TimeAxis& axis = state_.Axis();
-    const int64_t page = axis.PageSteps();
-    if (page <= 0) return;
-    const int64_t position = axis.ScrollPosition();
-    const int64_t pages = forward ? (axis.ScrollMax() - position) / page : position / page;
-    Scroll((forward ? 1 : -1) * pages * page);
+    state_.Axis().PageToEnd(forward);
+    Changed();
 }
 
 bool CPzdBaseView::IsCommandEnabled(int commandId) const {
@@ -396,14 +401,15 @@ void CPzdBaseView::UpdateActions() {
 }
 
 // The list starts at the diagram's window, or at the measurement's start when the window
-// begins before it.
+// of a stored measurement begins before it.
 void CPzdBaseView::OpenValueList() {
     std::vector<int> channels;
     for (const Curve& curve : state_.Curves())
         channels.push_back(curve.channelId);
     const CTimeStamp& windowStart = state_.Axis().WindowStart();
     const CTimeStamp& measured = context_.doc->Data().job.MeasStartMeasured;
-    context_.doc->SetValueListChannels(channels, std::max(windowStart, measured));
+    context_.doc->SetValueListChannels(
+        channels, state_.Axis().Online() ? windowStart : std::max(windowStart, measured));
     emit DocumentCommandRequested(cmd::kValueList);
 }
 

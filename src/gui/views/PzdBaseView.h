@@ -40,11 +40,11 @@ public:
     // The next drawing recomputes every range (a harmonic reference changed).
     void MarkForRecalculation() { recalculate_ = true; }
 
-    bool RunCommand(int commandId);
+    virtual bool RunCommand(int commandId);
     // 33021: the curves and the window's start go to a new measurement value list.
     void OpenValueList();
-    bool IsCommandEnabled(int commandId) const;
-    bool IsCommandChecked(int commandId) const;
+    virtual bool IsCommandEnabled(int commandId) const;
+    virtual bool IsCommandChecked(int commandId) const;
 
     const DiagramState& State() const { return state_; }
     DiagramState& State() { return state_; }
@@ -66,8 +66,12 @@ protected:
     void Changed();
     // Y-axis scaling dialog; OK hands the ranges back.
     void ScaleYAxis();
+    // The curves' values read again from the document's records.
+    void RebuildCurveData();
+    ScaleSources Sources() const;
 
 private:
+    // The menus of the window, with the online diagram's own commands where it is one.
     void BuildMenus();
     // The limit of the limit-line curve in the current limits; none without a limit line.
     LimitLine Limit() const;
@@ -76,8 +80,6 @@ private:
     void ChooseLimitLine();
     QAction* AddCommandAction(QMenu* menu, int commandId, bool checkable = false);
     void UpdateActions();
-    void RebuildCurveData();
-    ScaleSources Sources() const;
     PzdPicture Picture(bool decimate) const;
     PaintOptions ScreenOptions() const;
     QRectF ClientArea() const;

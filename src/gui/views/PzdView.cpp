@@ -51,11 +51,25 @@ CPzdView::CPzdView(const ViewContext& context, QWidget* parent)
     State().Axis().SetPeriod(DiagramSettings::Read(*context.settings).period, true);
 }
 
+std::optional<std::vector<int>> CPzdView::ChooseCurves(const CVamor800Doc& doc) {
+    if (!Chooser()) return PhaseVoltages(doc);
+    std::optional<std::vector<int>> chosen = Chooser()(doc);
+    if (!chosen || chosen->empty()) return std::nullopt;
+    return chosen;
+}
+
+std::optional<AoaSelectionResult> CPzdView::ChooseApplication(const CVamor800Doc& doc) {
+    if (!ApplicationChooserHook()) return std::nullopt;
+    std::optional<AoaSelectionResult> chosen = ApplicationChooserHook()(doc);
+    if (!chosen || chosen->channels.empty()) return std::nullopt;
+    return chosen;
+}
+
 CPzdView* CPzdView::Create(const ViewContext& context, QWidget* parent) {
     CVamor800Doc& doc = *context.doc;
     if (!doc.UsesChannelList() && ApplicationChooserHook()) {
-        std::optional<AoaSelectionResult> chosen = ApplicationChooserHook()(doc);
-        if (!chosen || chosen->channels.empty()) return nullptr;
+        std::optional<AoaSelectionResult> chosen = ChooseApplication(doc);
+        if (!chosen) return nullptr;
         auto* view = new CPzdView(context, parent);
         view->TakeApplication(*chosen);
         return view;
@@ -63,13 +77,9 @@ CPzdView* CPzdView::Create(const ViewContext& context, QWidget* parent) {
     std::vector<int> curves;
     if (doc.UsesChannelList()) curves = doc.TakeChannelList();
     if (curves.empty()) {
-        if (Chooser()) {
-            std::optional<std::vector<int>> chosen = Chooser()(doc);
-            if (!chosen || chosen->empty()) return nullptr;
-            curves = std::move(*chosen);
-        } else {
-            curves = PhaseVoltages(doc);
-        }
+        std::optional<std::vector<int>> chosen = ChooseCurves(doc);
+        if (!chosen) return nullptr;
+        curves = std::move(*chosen);
     }
     auto* view = new CPzdView(context, parent);
     view->SetCurves(curves, true);

@@ -29,6 +29,11 @@ public:
     using ApplicationChooser =
         std::function<std::optional<AoaSelectionResult>(const CVamor800Doc&)>;
     static void SetApplicationChooser(ApplicationChooser chooser);
+    // The curves the person chooses for a diagram of the document (the phase voltages without
+    // a chooser); none when cancelled.
+    static std::optional<std::vector<int>> ChooseCurves(const CVamor800Doc& doc);
+    // An application's curves and ranges; none when cancelled or without a chooser.
+    static std::optional<AoaSelectionResult> ChooseApplication(const CVamor800Doc& doc);
 
     // A new diagram window of the document, or none when the choice of curves was cancelled.
     static CPzdView* Create(const ViewContext& context, QWidget* parent);

@@ -34,6 +34,13 @@ public:
     // The view's action of one of its own commands, which menus and the window's tool bar
     // share; none for another command.
     virtual QAction* CommandAction(int) const { return nullptr; }
+    // Whether the window may close now; a window holding what nothing else keeps asks first,
+    // unless its closing was allowed already.
+    virtual bool MayClose() { return true; }
+    void AllowClose() { closeAllowed_ = true; }
+    // Another Logger function starts or ends; a view that talks to the Logger keeps off the
+    // port meanwhile.
+    virtual void LoggerFunctionChanged(bool running) { (void)running; }
 
 signals:
     // The view asks the main window to run a document command (for example 33020 "List of
@@ -46,6 +53,7 @@ protected:
     QAction* MakeCommandAction(int commandId);
 
     ViewContext context_;
+    bool closeAllowed_ = false;
 };
 
 }  // namespace varelo

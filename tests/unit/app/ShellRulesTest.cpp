@@ -136,6 +136,8 @@ TEST(CommandTable, Enabling) {
     open.documentOpen = true;
     CommandState viewing = open;
     viewing.resultViewActive = viewing.childWindowActive = true;
+    CommandState online = viewing;
+    online.documentOnline = true;
     struct Case {
         int command;
         const CommandState& state;
@@ -149,6 +151,11 @@ TEST(CommandTable, Enabling) {
         {cmd::kSetUpA, none, false, false, true},
         {cmd::kSetUpP, open, false, false, true},
         {cmd::kLoggerInfo, none, false, false, true},
+        {cmd::kOnline, none, false, false, true},
+        // The online document holds the port: its rule says no.
+        {cmd::kLoggerInfo, online, false, false, false},
+        {cmd::kOnline, online, false, false, false},
+        {cmd::kLoggerInfo, open, true, false, true},
         {cmd::kReset, none, false, false, true},
         {cmd::kStopMeasurement, none, false, false, true},
         {cmd::kGraphicalSummary, none, true, true, false},
@@ -157,6 +164,7 @@ TEST(CommandTable, Enabling) {
         {cmd::kGraphicalSummary, open, true, false, false},
         {cmd::kReopen, none, false, false, false},
         {cmd::kReopen, open, false, false, true},
+        {cmd::kReopen, online, true, false, false},  // no file to open again
         {cmd::kPrint, open, false, false, false},
         {cmd::kPrint, viewing, false, false, true},
         {cmd::kWindowCascade, viewing, false, false, true},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "timeplot/NiceScale.h"
+#include "timeplot/OnlineTicker.h"
 #include "timeplot/TimeAxis.h"
 #include "timeplot/TimePeriodTable.h"
 
@@ -115,6 +116,108 @@ TEST_F(TimeAxisWeek, EnlargeNeedsRoomForOneIntervalAndZoomsPickTheirPeriod) {
     EXPECT_EQ(axis.PeriodForLength(3.5 * 86400), 19);
     EXPECT_EQ(axis.PeriodForLength(30 * 86400.0), kMeasurementPeriod);
     EXPECT_EQ(axis.PeriodForLength(100), 4);  // never shorter than one interval
+}
+
+// An online diagram's axis: one-second records from 12:00:00 on.
+class OnlineAxis : public ::testing::Test {
+protected:
+    OnlineAxis() {
+        axis.SetOnline(true);
+        axis.SetMeasurement(At(10, 12, 0), At(10, 12, 0, 1));
+        axis.SetWindowStart(At(10, 12, 0));
+        axis.SetPeriod(kFirstPeriod, true);
+    }
+    void Receive(const CTimeStamp& last) { axis.SetMeasurement(At(10, 12, 0), last); }
+
+    TimeAxis axis{At(10, 12, 0, 1), At(10, 12, 1), 1};
+};
+
+TEST(TimeAxis, AnOnlineDiagramOpensOnTheMinuteOfItsNewestRecord) {
+    // One record: the measurement is the minute from it.
+    TimeAxis one = TimeAxis::Online(At(10, 12, 0, 7), At(10, 12, 0, 7), 1, 1);
+    EXPECT_TRUE(one.Online());
+    EXPECT_EQ(one.MeasurementStart(), At(10, 12, 0, 7));
+    EXPECT_EQ(one.MeasurementEnd(), At(10, 12, 1, 7));
+    EXPECT_EQ(one.Period(), kFirstPeriod);
+    EXPECT_EQ(one.WindowStart(), At(10, 12, 0));
+    // More: from the first record's interval to the newest record.
+    TimeAxis many = TimeAxis::Online(At(10, 12, 0, 7), At(10, 12, 3, 30), 204, 1);
+    EXPECT_EQ(many.MeasurementStart(), At(10, 12, 0, 6));
+    EXPECT_EQ(many.MeasurementEnd(), At(10, 12, 3, 30));
+    EXPECT_EQ(many.WindowStart(), At(10, 12, 3));
+}
+
+TEST_F(OnlineAxis, AutoscrollKeepsTheNewestRecordTenSecondsIntoAMinute) {
+    // 12:00:48 + 11 s still lies within the window 12:00 .. 12:01.
+    Receive(At(10, 12, 0, 48));
+    EXPECT_FALSE(axis.FollowRecord(At(10, 12, 0, 48)));
+    EXPECT_EQ(axis.WindowStart(), At(10, 12, 0));
+    Receive(At(10, 12, 0, 50));
+    ASSERT_TRUE(axis.FollowRecord(At(10, 12, 0, 50)));
+    EXPECT_EQ(axis.WindowStart(), At(10, 12, 0, 40));
+    EXPECT_EQ(axis.WindowEnd(), At(10, 12, 1, 40));
+    EXPECT_EQ(axis.Period(), kFirstPeriod);
+}
+
+TEST_F(OnlineAxis, PagingStaysWithinWhatWasReceived) {
+    Receive(At(10, 12, 5, 0));  // five minutes received; the window shows the first
+    EXPECT_FALSE(axis.CanPageBack());
+    ASSERT_TRUE(axis.CanPageForward());
+    axis.PageToEnd(true);  // 20 s before the newest record, on the 10-s grid
+    EXPECT_EQ(axis.WindowStart(), At(10, 12, 4, 40));
+    EXPECT_FALSE(axis.CanPageForward());
+    ASSERT_TRUE(axis.CanPageBack());
+    // A page back of 60 s, then pages forward that would pass the end stop at the last step.
+    ASSERT_TRUE(axis.ScrollBy(-axis.PageSteps()));
+    EXPECT_EQ(axis.WindowStart(), At(10, 12, 3, 40));
+    ASSERT_TRUE(axis.ScrollBy(3 * axis.PageSteps()));
+    EXPECT_EQ(axis.WindowStart(), At(10, 12, 4, 50));
+    axis.PageToEnd(false);
+    EXPECT_EQ(axis.WindowStart(), At(10, 12, 0));
+}
+
+TEST_F(OnlineAxis, TheMeasurementPeriodIsTheShortestThatHoldsItAndAMinuteMore) {
+    struct Case {
+        CTimeStamp last;
+        int period;
+    } cases[] = {
+        {At(10, 12, 1, 0), 2},    // 60 + 60 s: 2 minutes
+        {At(10, 12, 1, 1), 3},    // 121 s: 5 minutes
+        {At(10, 12, 16, 40), 6},  // 1000 records and a minute: 30 minutes
+        {At(24, 12, 0, 0), 1},    // over 14 days: none holds it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        Receive(c.last);
+        axis.SetPeriod(kMeasurementPeriod, true);
+        EXPECT_EQ(axis.Period(), c.period);
+        EXPECT_TRUE(axis.Scrolls());
+    }
+}
+
+TEST(OnlineTicker, RestartsAfterFiveFailuresAndTakesTheStartAgainEveryTwentiethTick) {
+    OnlineTicker ticker(1000);
+    EXPECT_TRUE(ticker.Tick(true).retakeStart);
+    for (int i = 1; i < 20; ++i)
+        EXPECT_FALSE(ticker.Tick(true).retakeStart) << i;
+    EXPECT_TRUE(ticker.Tick(true).retakeStart);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_FALSE(ticker.Tick(false).restart) << i;
+    EXPECT_TRUE(ticker.Tick(false).restart);
+    EXPECT_EQ(ticker.Failures(), 0);
+    // A success between failures starts the count again.
+    for (int i = 0; i < 4; ++i)
+        ticker.Tick(false);
+    ticker.Tick(true);
+    EXPECT_FALSE(ticker.Tick(false).restart);
+}
+
+TEST(OnlineTicker, TicksKeepToTheInterval) {
+    OnlineTicker ticker(1000);
+    const std::pair<int64_t, int> cases[] = {{0, 1000},   {120, 880},  {899, 101},
+                                             {901, 1099}, {1250, 750}, {2950, 1050}};
+    for (auto [elapsed, delay] : cases)
+        EXPECT_EQ(ticker.NextDelayMs(elapsed), delay) << elapsed;
 }
 
 TEST(NiceScale, TenRoundDivisionsAboveTheLowerBound) {
