@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "BenchSupport.h"
@@ -31,21 +32,29 @@ namespace {
 
 const std::vector<int> kCurves = {1011, 2011, 3011, 1031, 2031, 3031, 1067, 1084, 1305};
 
-// The year file with three gaps cut into it.
-std::string GappyYear() {
+// The year file without the intervals `drop` names by index, written once beside it.
+std::string CutYear(const std::string& name, const std::function<bool(size_t)>& drop) {
     const std::string file =
-        std::filesystem::path(bench::YearFile()).parent_path().string() + "/year-gaps.VXM";
+        std::filesystem::path(bench::YearFile()).parent_path().string() + "/" + name;
     if (std::filesystem::exists(file)) return file;
     MeasurementData data;
     ReadMeasurementFile(bench::YearFile(), data);
     size_t index = 0;
-    data.intervals.RemoveIf([&index](const CIntervalRecord&) {
-        const size_t i = index++;
-        return i == 100 || (i >= 20000 && i < 20500) || i == 40000;
-    });
+    data.intervals.RemoveIf([&](const CIntervalRecord&) { return drop(index++); });
     data.job.NrInterval = uint32_t(data.intervals.size());
     WriteMeasurementFile(file, data);
     return file;
+}
+
+// The year with three recording gaps.
+std::string GappyYear() {
+    return CutYear("year-gaps.VXM",
+                   [](size_t i) { return i == 100 || (i >= 20000 && i < 20500) || i == 40000; });
+}
+
+// The first 1000 intervals of the year: as many records as an online document keeps.
+std::string ThousandRecords() {
+    return CutYear("thousand.VXM", [](size_t i) { return i >= 1000; });
 }
 
 struct Diagram {
@@ -71,20 +80,6 @@ struct Diagram {
 Diagram& Shared() {
     static Diagram diagram;
     return diagram;
-}
-
-// The first 1000 intervals of the year: as many records as an online document keeps.
-std::string ThousandRecords() {
-    const std::string file =
-        std::filesystem::path(bench::YearFile()).parent_path().string() + "/thousand.VXM";
-    if (std::filesystem::exists(file)) return file;
-    MeasurementData data;
-    ReadMeasurementFile(bench::YearFile(), data);
-    size_t index = 0;
-    data.intervals.RemoveIf([&index](const CIntervalRecord&) { return index++ >= 1000; });
-    data.job.NrInterval = uint32_t(data.intervals.size());
-    WriteMeasurementFile(file, data);
-    return file;
 }
 
 void Draw(benchmark::State& state, bool decimate, const std::function<void(CPzdView&)>& setUp) {

@@ -2,8 +2,10 @@
 // once a second, the window follows them, and the data are never dropped unasked.
 #include <QAction>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include "ShellFixture.h"
 #include "app/CommandTable.h"
 #include "document/Vamor800Doc.h"
+#include "gui/dialogs/AoaChannelSelectionDialog.h"
 #include "gui/main/CommandActions.h"
 #include "gui/main/MainWindow.h"
 #include "gui/views/PzdOnlineView.h"
@@ -30,8 +33,9 @@ class OnlineDiagramTest : public ShellTest {
 protected:
     // A recording Logger on COM1 and the online diagram of its phase voltages.
     void StartOnline() {
-        std::filesystem::copy_file(std::string(VARELO_BIN_DIR) + "/../share/varelo/VareloGER.lng",
-                                   data.File("VareloGER.lng"));
+        for (const char* file : {"VareloGER.lng", "Default-ENG.aoa"})
+            std::filesystem::copy_file(std::string(VARELO_BIN_DIR) + "/../share/varelo/" + file,
+                                       data.File(file));
         ASSERT_TRUE(sim.Serve(link, {})) << sim.Output();
         Start();
         CloseStartupScreen();
@@ -112,6 +116,25 @@ TEST_F(OnlineDiagramTest, RecordsArriveEverySecondAndTheWindowFollowsThem) {
     const size_t before = Records();
     ASSERT_TRUE(WaitFor([&] { return Records() >= before + 2; }));
     EXPECT_EQ(view->State().Axis().WindowStart(), start);
+
+    // An application's curves replace those of this window, with its ranges as manual ones.
+    respond = [](QDialog& dialog) {
+        if (auto* aoa = qobject_cast<AoaChannelSelectionDialog*>(&dialog)) {
+            aoa->GroupList()->setCurrentRow(0);        // Voltage quality
+            aoa->ApplicationList()->setCurrentRow(0);  // Slow voltage variations
+            aoa->OkButton()->click();
+        }
+        return int(QDialog::Accepted);
+    };
+    AoaChannelSelectionDialog::ForgetLastChoice();
+    Action(33138)->trigger();
+    EXPECT_EQ(window.Views().size(), 1);
+    // Online records carry no maxima and minima: only the averages are offered.
+    EXPECT_EQ(view->State().CurveCount(), 3);
+    EXPECT_EQ(view->State().ScalingMode(), kScaleManual);
+    // Nominal 230 V -15 % .. +15 %.
+    EXPECT_NEAR(view->State().Range(0).bottom, 195.5, 1e-9);
+    EXPECT_NEAR(view->State().Range(0).top, 264.5, 1e-9);
 
     if (const char* folder = std::getenv("VARELO_SCREENSHOT_DIR")) {
         window.resize(1200, 800);
