@@ -145,7 +145,7 @@ TEST_F(OnlineDiagramTest, RecordsArriveEverySecondAndTheWindowFollowsThem) {
     }
 }
 
-TEST_F(OnlineDiagramTest, ClosingReadingAndLanguageChangesAskBeforeTheDataAreLost) {
+TEST_F(OnlineDiagramTest, ClosingReadingOpeningAndLanguageChangesAskBeforeTheDataAreLost) {
     StartOnline();
     ASSERT_TRUE(WaitFor([&] { return Records() >= 2; }));
     MainWindow& window = *app->Window();
@@ -161,15 +161,18 @@ TEST_F(OnlineDiagramTest, ClosingReadingAndLanguageChangesAskBeforeTheDataAreLos
     app->ChangeLanguage(1);  // Deutsch
     EXPECT_EQ(Count(kDataLost), 3);
     EXPECT_EQ(restarts, 0);
-    window.close();
+    EXPECT_EQ(app->OpenMeasurement(QString::fromStdString(Measurement("day.VXM", 6))), nullptr);
     EXPECT_EQ(Count(kDataLost), 4);
+    EXPECT_TRUE(app->Document()->IsOnline());
+    window.close();
+    EXPECT_EQ(Count(kDataLost), 5);
     EXPECT_TRUE(window.isVisible());
 
     // Yes: the language changes (the question is asked in the old one); closing the diagram
     // closes the online document.
     answerBox = [](const std::string&) { return int(QMessageBox::Yes); };
     app->ChangeLanguage(1);
-    EXPECT_EQ(Count(kDataLost), 5);
+    EXPECT_EQ(Count(kDataLost), 6);
     EXPECT_EQ(restarts, 1);
     const size_t asked = messages.size();
     window.Mdi()->subWindowList().first()->close();
