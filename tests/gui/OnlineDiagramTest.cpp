@@ -31,18 +31,23 @@ constexpr const char* kDataLost =
 
 class OnlineDiagramTest : public ShellTest {
 protected:
-    // A recording Logger on COM1 and the online diagram of its phase voltages.
-    void StartOnline() {
+    // A recording Logger on COM1 (logger-sim with these options) and command 33132 with the
+    // phase voltages chosen.
+    void RunOnline(const std::vector<std::string>& simOptions = {}) {
         for (const char* file : {"VareloGER.lng", "Default-ENG.aoa"})
             std::filesystem::copy_file(std::string(VARELO_BIN_DIR) + "/../share/varelo/" + file,
                                        data.File(file));
-        ASSERT_TRUE(sim.Serve(link, {})) << sim.Output();
+        ASSERT_TRUE(sim.Serve(link, simOptions)) << sim.Output();
         Start();
         CloseStartupScreen();
         StoredChannelSelection::ForTimeplot(true, 'A').Write(app->AppSettings(),
                                                              {1011, 2011, 3011});
         respond = [](QDialog&) { return int(QDialog::Accepted); };
         app->RunCommand(cmd::kOnline);
+    }
+    // The online diagram of a Logger that answers.
+    void StartOnline() {
+        RunOnline();
         ASSERT_TRUE(app->Document() && app->Document()->IsOnline())
             << ::testing::PrintToString(messages);
         view = qobject_cast<CPzdOnlineView*>(app->Window()->ActiveView());
@@ -180,6 +185,14 @@ TEST_F(OnlineDiagramTest, ClosingReadingOpeningAndLanguageChangesAskBeforeTheDat
     EXPECT_TRUE(WaitFor([&] { return app->Document() == nullptr; }, 2000));
     EXPECT_TRUE(window.Views().isEmpty());
     EXPECT_TRUE(window.Actions().Action(cmd::kOnline)->isEnabled());
+}
+
+TEST_F(OnlineDiagramTest, ALoggerThatSendsNoFirstRecordIsReportedAndNothingOpens) {
+    RunOnline({"--drop", "O:1"});
+    EXPECT_EQ(Count("Cannot connect to a Logger."), 1) << ::testing::PrintToString(messages);
+    EXPECT_EQ(app->Document(), nullptr);
+    EXPECT_TRUE(app->Window()->Views().isEmpty());
+    EXPECT_TRUE(app->Window()->Actions().Action(cmd::kOnline)->isEnabled());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace varelo {
 namespace {
 
 constexpr int kOnlineDataLost = 1095;
+constexpr int kNoConnection = 322;
 
 namespace id {
 constexpr int kMeasurementPeriod = 33145, kStopOnline = 33137, kAutoscroll = 33136;
@@ -38,7 +39,11 @@ CPzdOnlineView::CPzdOnlineView(const ViewContext& context, TimeAxis axis, QWidge
 CPzdOnlineView* CPzdOnlineView::Create(const ViewContext& context, QWidget* parent) {
     CVamor800Doc& doc = *context.doc;
     CIntervalRecord record;
-    if (!doc.ReadOnlineRecord(record)) return nullptr;
+    if (!doc.ReadOnlineRecord(record)) {
+        // Connected, yet no values came: said, rather than no window and no word.
+        context.ui->ShowMessage(kNoConnection, Str(kNoConnection), MessageIcon::Warning);
+        return nullptr;
+    }
     auto* view = new CPzdOnlineView(context, AxisOf(doc), parent);
     // The Logger need not wait on a connection while the person chooses.
     COnlineSession* session = doc.OnlineSession();

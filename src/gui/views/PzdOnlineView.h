@@ -17,7 +17,7 @@ public:
     static constexpr int kTemplate = 180;
 
     // The diagram of an online document: its first record read, its curves chosen while the
-    // connection rests. None without a first record or when the choice was cancelled.
+    // connection rests. None when the choice was cancelled, or without a first record (322).
     static CPzdOnlineView* Create(const ViewContext& context, QWidget* parent);
     // Question 1095: may the online data be lost? True for yes.
     static bool AskDataLost(UserInterface& ui);
