@@ -17,6 +17,7 @@
 #include "gui/dialogs/AoaChannelSelectionDialog.h"
 #include "gui/main/CommandActions.h"
 #include "gui/main/MainWindow.h"
+#include "gui/views/MeasurementValueListView.h"
 #include "gui/views/PzdOnlineView.h"
 #include "support/SimProcess.h"
 #include "timeplot/StoredChannelSelection.h"
@@ -148,6 +149,15 @@ TEST_F(OnlineDiagramTest, RecordsArriveEverySecondAndTheWindowFollowsThem) {
         QTest::qWait(100);
         window.grab().save(QString::fromUtf8(folder) + "/online-diagram.png");
     }
+
+    // The value list keeps the records of its opening while the diagram goes on.
+    Action(33021)->trigger();
+    auto* list = qobject_cast<MeasurementValueListView*>(window.ActiveView());
+    ASSERT_TRUE(list);
+    const size_t rows = list->List().Rows();
+    EXPECT_EQ(rows, Records());
+    ASSERT_TRUE(WaitFor([&] { return Records() >= rows + 2; }));
+    EXPECT_EQ(list->List().Rows(), rows);
 }
 
 TEST_F(OnlineDiagramTest, ClosingReadingOpeningAndLanguageChangesAskBeforeTheDataAreLost) {

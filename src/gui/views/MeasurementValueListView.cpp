@@ -27,8 +27,10 @@ namespace {
 
 constexpr double kMarginMm = 4;
 
-std::unique_ptr<MeasurementValueList> MakeList(const CVamor800Doc& doc, std::vector<int> channels) {
-    return std::make_unique<MeasurementValueList>(doc.Data().intervals, doc.Data().job,
+std::unique_ptr<MeasurementValueList> MakeList(const CVamor800Doc& doc,
+                                               const CIntervalList& records,
+                                               std::vector<int> channels) {
+    return std::make_unique<MeasurementValueList>(records, doc.Data().job,
                                                   ValueListColumns(doc, std::move(channels)),
                                                   doc.GetIntervalLength(), doc.Plt());
 }
@@ -78,7 +80,12 @@ MeasurementValueListView::MeasurementValueListView(const ViewContext& context, Q
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(160, 120);
     CVamor800Doc::ValueListHandOver handOver = context_.doc->TakeValueListChannels();
-    list_ = MakeList(*context_.doc, std::move(handOver.channels));
+    // An online document's records move on every second, the oldest dropping out: the list
+    // keeps those of the moment it was opened.
+    if (context_.doc->IsOnline())
+        snapshot_ = std::make_unique<CIntervalList>(context_.doc->Data().intervals);
+    list_ = MakeList(*context_.doc, snapshot_ ? *snapshot_ : context_.doc->Data().intervals,
+                     std::move(handOver.channels));
     list_->SetStatus(context_.settings->ReadInt(setting::ValueListIntervalStatus) == 1);
     period_ = MeasurementValueList::ValidPeriod(
         context_.settings->ReadInt(setting::ValueListPrintingRange));
@@ -225,7 +232,7 @@ std::unique_ptr<Printout> MeasurementValueListView::MakePrintout(const CVamor800
                                                                  std::vector<int> channels,
                                                                  bool status, int period,
                                                                  const CTimeStamp& start) {
-    auto list = MakeList(doc, std::move(channels));
+    auto list = MakeList(doc, doc.Data().intervals, std::move(channels));
     list->SetStatus(status);
     const ValueListRange range =
         list->PrintRange(period, start.IsZero() ? 0 : list->RowAtOrAfter(start));

@@ -6,6 +6,7 @@
 
 #include "evaluation/EventListPaging.h"
 #include "evaluation/MeasurementValueList.h"
+#include "measurement/IntervalList.h"
 #include "gui/views/ResultView.h"
 
 class QAction;
@@ -61,6 +62,7 @@ private:
     void UpdateActions();
     QAction* AddCommand(QMenu* menu, int commandId, bool checkable);
 
+    std::unique_ptr<CIntervalList> snapshot_;  // an online document's records when opened
     std::unique_ptr<MeasurementValueList> list_;
     EventListScroll scroll_;
     int period_ = 1;
