@@ -24,6 +24,7 @@
 #include "gui/dialogs/XAxisScalingDialog.h"
 #include "gui/dialogs/YAxisScalingDialog.h"
 #include "gui/views/PaintedResultView.h"
+#include "gui/views/PzdCommands.h"
 #include "gui/views/ViewPrinting.h"
 #include "measurement/MeasurementChannel.h"
 #include "timeplot/ChannelFormat.h"
@@ -39,30 +40,17 @@ constexpr int kTitle = 1101;
 constexpr int kTooSmallText = 1434;
 constexpr const char* kColorSection = "Level-Time Diagram";
 
-namespace id {
-constexpr int kMeasurementPeriod = 33145, kDays28 = 33140, kDays7 = 33141, kDay1 = 33139;
-constexpr int kEnlarge = 33149, kReduce = 33153, kZoomUndo = 33151;
-constexpr int kNextSegment = 33159, kPreviousSegment = 33161, kToBeginning = 33157, kToEnd = 33158;
-constexpr int kScalingLeft = 33147, kScalingRight = 33148;
-constexpr int kEnergy = 33044;
-constexpr int kWidthThin = 33093, kWidthMedium = 33094, kWidthLarge = 33092;
-constexpr int kXAxis = 33156, kYAxis = 33154, kLimitValue = 33045, kChannelSelection = 33046;
-constexpr int kValueList = 33021;
-constexpr int kApplication = 33138;
-constexpr int kStopOnline = 33137, kAutoscroll = 33136, kExtremeValues = 33142;
-}  // namespace id
-
 constexpr int kNoLimitForParameter = 1162;
 
 struct PeriodCommand {
     int command;
     int period;
 };
-constexpr PeriodCommand kPeriodCommands[] = {{id::kMeasurementPeriod, kMeasurementPeriod},
-                                             {id::kDays28, kTwentyEightDaysPeriod},
-                                             {id::kDays7, kSevenDaysPeriod},
-                                             {id::kDay1, kOneDayPeriod}};
-constexpr int kWidthCommands[3] = {id::kWidthThin, id::kWidthMedium, id::kWidthLarge};
+constexpr PeriodCommand kPeriodCommands[] = {{pzd::kMeasurementPeriod, kMeasurementPeriod},
+                                             {pzd::kDays28, kTwentyEightDaysPeriod},
+                                             {pzd::kDays7, kSevenDaysPeriod},
+                                             {pzd::kDay1, kOneDayPeriod}};
+constexpr int kWidthCommands[3] = {pzd::kWidthThin, pzd::kWidthMedium, pzd::kWidthLarge};
 
 int PeriodOfCommand(int command) {
     for (const PeriodCommand& c : kPeriodCommands) {
@@ -102,27 +90,28 @@ void CPzdBaseView::BuildMenus() {
     const bool online = state_.Axis().Online();
     QMenu* data = new QMenu(QTxt(txt::menu_data), this);
     if (online) {
-        AddCommandAction(data, id::kStopOnline, true);
-        AddCommandAction(data, id::kAutoscroll, true);
+        AddCommandAction(data, pzd::kStopOnline, true);
+        AddCommandAction(data, pzd::kAutoscroll, true);
         data->addSeparator();
     }
-    for (int command : {id::kChannelSelection, id::kApplication, id::kLimitValue, id::kValueList})
+    for (int command :
+         {pzd::kChannelSelection, pzd::kApplication, pzd::kLimitValue, pzd::kValueList})
         AddCommandAction(data, command);
-    AddCommandAction(data, id::kEnergy, true);
+    AddCommandAction(data, pzd::kEnergy, true);
     QMenu* scaling = new QMenu(QTxt(txt::menu_scaling), this);
     for (const PeriodCommand& c : kPeriodCommands)
         AddCommandAction(scaling, c.command, true);
     scaling->addSeparator();
-    for (int command : {id::kEnlarge, id::kReduce, id::kZoomUndo, id::kXAxis})
+    for (int command : {pzd::kEnlarge, pzd::kReduce, pzd::kZoomUndo, pzd::kXAxis})
         AddCommandAction(scaling, command);
     scaling->addSeparator();
-    for (int command : {id::kPreviousSegment, id::kNextSegment, id::kToBeginning, id::kToEnd})
+    for (int command : {pzd::kPreviousSegment, pzd::kNextSegment, pzd::kToBeginning, pzd::kToEnd})
         AddCommandAction(scaling, command);
     scaling->addSeparator();
-    AddCommandAction(scaling, id::kScalingLeft, true);
-    AddCommandAction(scaling, id::kScalingRight, true);
-    AddCommandAction(scaling, id::kYAxis);
-    if (online) AddCommandAction(scaling, id::kExtremeValues);
+    AddCommandAction(scaling, pzd::kScalingLeft, true);
+    AddCommandAction(scaling, pzd::kScalingRight, true);
+    AddCommandAction(scaling, pzd::kYAxis);
+    if (online) AddCommandAction(scaling, pzd::kExtremeValues);
     scaling->addSeparator();
     for (int command : kWidthCommands)
         AddCommandAction(scaling, command, true);
@@ -361,22 +350,22 @@ bool CPzdBaseView::IsCommandEnabled(int commandId) const {
     const TimeAxis& axis = state_.Axis();
     if (const int period = PeriodOfCommand(commandId)) return axis.Period() != period;
     switch (commandId) {
-        case id::kEnlarge: return axis.CanEnlarge();
-        case id::kReduce: return axis.CanReduce();
-        case id::kZoomUndo: return state_.HasZoomHistory();
-        case id::kNextSegment:
-        case id::kToEnd: return axis.CanPageForward();
-        case id::kPreviousSegment:
-        case id::kToBeginning: return axis.CanPageBack();
-        case id::kScalingLeft:
-        case id::kScalingRight:
-        case id::kXAxis:
-        case id::kYAxis:
-        case id::kLimitValue:
-        case id::kValueList:
-        case id::kApplication:
-        case id::kChannelSelection: return true;
-        case id::kEnergy:
+        case pzd::kEnlarge: return axis.CanEnlarge();
+        case pzd::kReduce: return axis.CanReduce();
+        case pzd::kZoomUndo: return state_.HasZoomHistory();
+        case pzd::kNextSegment:
+        case pzd::kToEnd: return axis.CanPageForward();
+        case pzd::kPreviousSegment:
+        case pzd::kToBeginning: return axis.CanPageBack();
+        case pzd::kScalingLeft:
+        case pzd::kScalingRight:
+        case pzd::kXAxis:
+        case pzd::kYAxis:
+        case pzd::kLimitValue:
+        case pzd::kValueList:
+        case pzd::kApplication:
+        case pzd::kChannelSelection: return true;
+        case pzd::kEnergy:
             return std::any_of(state_.Curves().begin(), state_.Curves().end(),
                                [](const Curve& c) { return c.power; });
         default: return WidthOfCommand(commandId) >= 0;
@@ -386,9 +375,9 @@ bool CPzdBaseView::IsCommandEnabled(int commandId) const {
 bool CPzdBaseView::IsCommandChecked(int commandId) const {
     if (const int period = PeriodOfCommand(commandId)) return state_.Axis().Period() == period;
     switch (commandId) {
-        case id::kScalingLeft: return scalingLeft_;
-        case id::kScalingRight: return !scalingLeft_;
-        case id::kEnergy: return energy_;
+        case pzd::kScalingLeft: return scalingLeft_;
+        case pzd::kScalingRight: return !scalingLeft_;
+        case pzd::kEnergy: return energy_;
         default: return WidthOfCommand(commandId) == settings_.widthChoice;
     }
 }
@@ -423,23 +412,23 @@ bool CPzdBaseView::RunCommand(int commandId) {
         DiagramSettings::WriteWidthChoice(*context_.settings, width);
     } else {
         switch (commandId) {
-            case id::kEnlarge: axis.SetPeriod(axis.Period() - 1, true); break;
-            case id::kReduce: axis.SetPeriod(axis.Period() + 1, true); break;
-            case id::kZoomUndo: state_.UndoZoom(); break;
-            case id::kNextSegment: Scroll(axis.PageSteps()); break;
-            case id::kPreviousSegment: Scroll(-axis.PageSteps()); break;
-            case id::kToBeginning: PageToEnd(false); break;
-            case id::kToEnd: PageToEnd(true); break;
-            case id::kScalingLeft: scalingLeft_ = true; break;
-            case id::kScalingRight: scalingLeft_ = false; break;
-            case id::kEnergy: energy_ = !energy_; break;
-            case id::kChannelSelection: ChooseChannels(); break;
-            case id::kYAxis: ScaleYAxis(); break;
-            case id::kXAxis: ScaleXAxis(); break;
-            case id::kLimitValue: ChooseLimitLine(); break;
-            case id::kValueList: OpenValueList(); return true;
+            case pzd::kEnlarge: axis.SetPeriod(axis.Period() - 1, true); break;
+            case pzd::kReduce: axis.SetPeriod(axis.Period() + 1, true); break;
+            case pzd::kZoomUndo: state_.UndoZoom(); break;
+            case pzd::kNextSegment: Scroll(axis.PageSteps()); break;
+            case pzd::kPreviousSegment: Scroll(-axis.PageSteps()); break;
+            case pzd::kToBeginning: PageToEnd(false); break;
+            case pzd::kToEnd: PageToEnd(true); break;
+            case pzd::kScalingLeft: scalingLeft_ = true; break;
+            case pzd::kScalingRight: scalingLeft_ = false; break;
+            case pzd::kEnergy: energy_ = !energy_; break;
+            case pzd::kChannelSelection: ChooseChannels(); break;
+            case pzd::kYAxis: ScaleYAxis(); break;
+            case pzd::kXAxis: ScaleXAxis(); break;
+            case pzd::kLimitValue: ChooseLimitLine(); break;
+            case pzd::kValueList: OpenValueList(); return true;
             // A new diagram window of the same document, its curves from an application.
-            case id::kApplication: emit DocumentCommandRequested(cmd::kTimeplotAoa); return true;
+            case pzd::kApplication: emit DocumentCommandRequested(cmd::kTimeplotAoa); return true;
             default: return false;
         }
     }

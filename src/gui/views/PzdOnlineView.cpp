@@ -6,6 +6,7 @@
 #include "app/UserInterface.h"
 #include "document/Vamor800Doc.h"
 #include "gui/app/QtText.h"
+#include "gui/views/PzdCommands.h"
 #include "gui/views/PzdView.h"
 #include "logger/OnlineSession.h"
 
@@ -15,11 +16,6 @@ namespace {
 
 constexpr int kOnlineDataLost = 1095;
 constexpr int kNoConnection = 322;
-
-namespace id {
-constexpr int kMeasurementPeriod = 33145, kStopOnline = 33137, kAutoscroll = 33136;
-constexpr int kExtremeValues = 33142, kYAxis = 33154, kApplication = 33138;
-}  // namespace id
 
 TimeAxis AxisOf(const CVamor800Doc& doc) {
     const CIntervalList& records = doc.Data().intervals;
@@ -140,21 +136,21 @@ void CPzdOnlineView::TakeApplication() {
 bool CPzdOnlineView::RunCommand(int commandId) {
     if (!IsCommandEnabled(commandId)) return false;
     switch (commandId) {
-        case id::kStopOnline:
+        case pzd::kStopOnline:
             stopped_ = !stopped_;
             if (stopped_)
                 timer_.stop();
             else
                 StartTimer(0);
             break;
-        case id::kAutoscroll: autoscroll_ = !autoscroll_; break;
-        case id::kExtremeValues:
+        case pzd::kAutoscroll: autoscroll_ = !autoscroll_; break;
+        case pzd::kExtremeValues:
             State().SetScalingMode(kScaleExtremes);
             State().ComputeRanges(Sources());
             break;
         // Only the curves of this window change.
-        case id::kApplication: TakeApplication(); break;
-        case id::kYAxis:
+        case pzd::kApplication: TakeApplication(); break;
+        case pzd::kYAxis:
             if (context_.doc->Data().intervals.empty()) return true;
             return CPzdBaseView::RunCommand(commandId);
         default: return CPzdBaseView::RunCommand(commandId);
@@ -165,18 +161,18 @@ bool CPzdOnlineView::RunCommand(int commandId) {
 
 bool CPzdOnlineView::IsCommandEnabled(int commandId) const {
     switch (commandId) {
-        case id::kMeasurementPeriod: return false;
-        case id::kStopOnline:
-        case id::kAutoscroll: return true;
-        case id::kExtremeValues: return !State().HasZoomHistory();
+        case pzd::kMeasurementPeriod: return false;
+        case pzd::kStopOnline:
+        case pzd::kAutoscroll: return true;
+        case pzd::kExtremeValues: return !State().HasZoomHistory();
         default: return CPzdBaseView::IsCommandEnabled(commandId);
     }
 }
 
 bool CPzdOnlineView::IsCommandChecked(int commandId) const {
     switch (commandId) {
-        case id::kStopOnline: return stopped_;
-        case id::kAutoscroll: return autoscroll_;
+        case pzd::kStopOnline: return stopped_;
+        case pzd::kAutoscroll: return autoscroll_;
         default: return CPzdBaseView::IsCommandChecked(commandId);
     }
 }
