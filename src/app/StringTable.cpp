@@ -130,9 +130,10 @@ std::vector<std::string> StringTable::Keys() const {
 
 namespace {
 
-// The settings path and the bare file extensions: a module with others would put every setting
-// in another section and save files under names the program does not look for.
-constexpr int kBuiltInIds[] = {868, 199, 203, 261, 262, 853, 1420, 1502, 1507};
+// The settings path, the bare file extensions and the prefix of the installed default analysis
+// files: a module with others would put every setting in another section and look for files
+// under names that were never installed.
+constexpr int kBuiltInIds[] = {868, 197, 199, 203, 261, 262, 853, 1420, 1502, 1507};
 
 // The patterns of a file dialog filter "description|patterns|...||", without the descriptions.
 std::string FilterPatterns(std::string_view filter) {

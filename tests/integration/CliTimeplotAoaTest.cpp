@@ -50,6 +50,18 @@ TEST_F(CliTimeplotAoa, JsonShowsTheApplicationsCurvesWithTheirManualRanges) {
     EXPECT_NE(mixed.output.find("\"channel\": 1031"), std::string::npos);
 }
 
+// The default definitions are installed under one name per language, whatever the language
+// calls "default".
+TEST_F(CliTimeplotAoa, EveryLanguageFindsItsDefaultDefinitions) {
+    for (const char* code : {"GER", "FRA", "ITL", "SPA", "PTG", "CHN"}) {
+        const test::ProgramResult r =
+            Cli(std::string("--language ") + code + " timeplot " + ShellQuote(file) +
+                " --aoa 'Voltage quality/Slow voltage variations' --json");
+        ASSERT_EQ(r.status, 0) << code << "\n" << r.output;
+        EXPECT_EQ(Count(r.output, "\"channel\""), 9u) << code;
+    }
+}
+
 TEST_F(CliTimeplotAoa, UnknownNamesAndUnmatchedApplicationsFail) {
     struct Case {
         const char* options;

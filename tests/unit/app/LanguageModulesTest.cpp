@@ -20,7 +20,7 @@ namespace {
 // Entries every module keeps as English has them: the program's name, file extensions and the
 // settings path; and the names of the languages, each written in its own language (and so not
 // held to the module's code page).
-constexpr int kFixedIds[] = {174, 199, 203, 261, 262, 853, 868, 1420, 1502, 1507};
+constexpr int kFixedIds[] = {174, 197, 199, 203, 261, 262, 853, 868, 1420, 1502, 1507};
 constexpr int kLanguageNames[] = {33078, 33082, 33083, 33090, 33101, 33175, 33176};
 
 struct Module {

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <string>
 
+#include "app/Language.h"
+#include "app/StringTable.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
 #include "timeplot/AoaDefinition/AOARootObj.h"
@@ -270,6 +272,24 @@ TEST_F(AoaDefinition, DefaultFileFallsBackToEnglish) {
     EXPECT_EQ(DefaultAoaPath(dir.Path(), "GER"), dir.File("Default-ENG.aoa"));
     dir.Write("Default-GER.aoa", "");
     EXPECT_EQ(DefaultAoaPath(dir.Path(), "GER"), dir.File("Default-GER.aoa"));
+}
+
+// The installed defaults are named "Default-<CODE>.aoa" in every language: a translated prefix
+// would find no file and leave the defaults unprotected.
+TEST_F(AoaDefinition, DefaultFileNamesAreNotTranslated) {
+    for (const Language& language : Languages()) {
+        StringTable module;
+        if (language.id != kEnglish) {
+            ASSERT_TRUE(
+                module.LoadFile(std::string(VARELO_STRINGS_DIR) + "/" + language.code + ".lng"));
+        }
+        Strings::Instance().SetModule(module);
+        const std::string name = "Default-" + std::string(language.code) + ".aoa";
+        dir.Write(name, "");
+        EXPECT_EQ(DefaultAoaPath(dir.Path(), language.code), dir.File(name)) << language.code;
+        EXPECT_TRUE(IsReservedAoaPath(dir.File(name), dir.Path())) << language.code;
+    }
+    Strings::Instance().SetModule(StringTable());
 }
 
 }  // namespace
