@@ -105,8 +105,8 @@ int Intervals(CliContext& context, Arguments& args) {
     request.channels = channels.empty() ? selection.Chosen() : channels;
     if (request.channels.size() > size_t(ChannelSelection::kExportMaximum))
         request.channels.resize(size_t(ChannelSelection::kExportMaximum));
-    request.start = period ? period->first : doc->Data().job.MeasStartMeasured;
-    request.end = period ? period->second : doc->Data().job.MeasStopMeasured;
+    ProposedExportPeriod(doc->Data(), request.start, request.end);
+    if (period) std::tie(request.start, request.end) = *period;
     return ReportExport(c, ExportIntervals(ExportSource::Of(*doc), request, context.Ui()));
 }
 

@@ -56,8 +56,11 @@ ExportResult ExportStatistics(const ExportSource& source, const StatisticExportR
 ExportResult ExportEvents(const ExportSource& source, const EventExportRequest& request,
                           UserInterface& ui);
 
+// The period the interval export proposes: the measurement period; a measurement read from a
+// Logger that was still recording has no end yet and ends at its last interval.
+void ProposedExportPeriod(const MeasurementData& data, CTimeStamp& start, CTimeStamp& end);
 // The period the event export proposes: first start to last end (milliseconds cleared, one
-// second added to the end), or the measurement period without events.
+// second added to the end), or the interval export's period without events.
 void DefaultEventPeriod(const MeasurementData& data, CTimeStamp& start, CTimeStamp& end);
 // Which groups the event export proposes: those the evaluation found events of.
 std::array<bool, kEventGroups> EventGroupsPresent(const MeasurementData& data);

@@ -55,8 +55,7 @@ long long SpanMs(const CTimeStamp& from, const CTimeStamp& to) {
 
 void DefaultEventPeriod(const MeasurementData& data, CTimeStamp& start, CTimeStamp& end) {
     if (data.events.empty()) {
-        start = data.job.MeasStartMeasured;
-        end = data.job.MeasStopMeasured;
+        ProposedExportPeriod(data, start, end);
         return;
     }
     start = data.events[0].StartDateTime;

@@ -19,8 +19,7 @@ constexpr int kStatus = 1051;
 constexpr int kFirstColumn = 25;
 constexpr int kColumnStep = 17;
 constexpr int kValueWidth = 15;
-constexpr int kStatusWidth = 11;  // the status letters; the channels move right by its column
-constexpr int kStatusStep = kStatusWidth + 2;
+constexpr int kStatusWidth = 11;  // the status letters, in a column of their own
 
 struct Column {
     CMeasurementChannel channel;
@@ -33,6 +32,17 @@ std::string ProposedExportPath(const std::string& measurementPath, const std::st
     std::filesystem::path path(measurementPath);
     path.replace_extension();
     return path.string() + suffix + ".ASC";
+}
+
+void ProposedExportPeriod(const MeasurementData& data, CTimeStamp& start, CTimeStamp& end) {
+    start = data.job.MeasStartMeasured;
+    end = data.job.MeasStopMeasured;
+    if (data.intervals.empty()) return;
+    if (start.IsZero()) {
+        start = data.intervals[0].DateTime;
+        start.AddSeconds(-1);  // the first interval lies after the start
+    }
+    if (end.IsZero() || end < start) end = data.intervals.back().DateTime;
 }
 
 ExportResult ExportIntervals(const ExportSource& source, const IntervalExportRequest& request,
@@ -53,7 +63,7 @@ ExportResult ExportIntervals(const ExportSource& source, const IntervalExportReq
 
     const bool table = format.TableFormat();
     const bool status = format.status;
-    const int first = kFirstColumn + (status ? kStatusStep : 0);
+    const int first = kFirstColumn + (status ? kColumnStep : 0);
     auto at = [&](size_t i) { return table ? first + int(i) * kColumnStep : -1; };
     const int width = table ? kValueWidth : 0;
 

@@ -6,16 +6,50 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 namespace varelo {
 
+namespace {
+
+constexpr int kMaxLinks = 40;  // as the system allows in one path
+
+// The file a write lands in: symbolic links followed (a dangling one names the file to
+// create). Fails for a target that exists and is no regular file.
+OsError FollowLinks(const std::string& path, std::string& target) {
+    std::filesystem::path file(path);
+    for (int links = 0; links < kMaxLinks; ++links) {
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) != 0) {
+            if (errno != ENOENT) return OsError::FromErrno(errno);
+            target = file.string();
+            return OsError::None();
+        }
+        if (S_ISREG(st.st_mode)) {
+            target = file.string();
+            return OsError::None();
+        }
+        if (!S_ISLNK(st.st_mode)) return OsError::NotARegularFile();
+        std::error_code ec;
+        const std::filesystem::path link = std::filesystem::read_symlink(file, ec);
+        if (ec) return OsError::FromErrno(ec.value());
+        file = link.is_absolute() ? link : file.parent_path() / link;
+    }
+    return OsError::FromErrno(ELOOP);
+}
+
+}  // namespace
+
 AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {}
 
-AtomicFile::~AtomicFile() { Discard(); }
+AtomicFile::~AtomicFile() {
+    Discard();
+}
 
 OsError AtomicFile::Open() {
     Discard();
-    std::string pattern = path_ + ".XXXXXX";
+    if (OsError e = FollowLinks(path_, written_); e.Failed()) return e;
+    std::string pattern = written_ + ".XXXXXX";
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) return OsError::FromErrno(errno);
     ::fchmod(fd, 0644);
@@ -49,7 +83,7 @@ OsError AtomicFile::Commit() {
     if (!err && ::fsync(::fileno(file_)) != 0) err = errno;
     if (std::fclose(file_) != 0 && !err) err = errno;
     file_ = nullptr;
-    if (!err && ::rename(tempPath_.c_str(), path_.c_str()) != 0) err = errno;
+    if (!err && ::rename(tempPath_.c_str(), written_.c_str()) != 0) err = errno;
     if (err) {
         ::unlink(tempPath_.c_str());
         tempPath_.clear();

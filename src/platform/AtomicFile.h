@@ -10,6 +10,8 @@ namespace varelo {
 
 // Writes a file under a temporary name in the target's folder and renames it over the target
 // only when complete, so a failure or crash never leaves a half file under the real name.
+// A symbolic link is written through to the file it names and stays a link; a target that
+// is no regular file is refused.
 class AtomicFile {
 public:
     explicit AtomicFile(std::string path);
@@ -31,6 +33,7 @@ public:
 
 private:
     std::string path_;
+    std::string written_;  // path_ with its symbolic links followed
     std::string tempPath_;
     std::FILE* file_ = nullptr;
     bool writeFailed_ = false;

@@ -9,4 +9,8 @@ OsError OsError::FromErrno(int err) {
     return OsError{err, std::string(std::strerror(err)) + "\n"};
 }
 
+OsError OsError::NotARegularFile() {
+    return OsError{kNotARegularFile, "not a regular file\n"};
+}
+
 }  // namespace varelo

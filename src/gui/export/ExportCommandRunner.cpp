@@ -57,8 +57,10 @@ bool AskFormat(Settings& settings, bool withStatus, QWidget* parent, AsciiExport
     return true;
 }
 
-bool AskPeriod(const CMeasurementJob& job, QWidget* parent, CTimeStamp& start, CTimeStamp& end) {
-    ExportPeriodDialog dialog(job.MeasStartMeasured, job.MeasStopMeasured, start, end, parent);
+bool AskPeriod(const MeasurementData& data, QWidget* parent, CTimeStamp& start, CTimeStamp& end) {
+    CTimeStamp measuredStart, measuredEnd;
+    ProposedExportPeriod(data, measuredStart, measuredEnd);
+    ExportPeriodDialog dialog(measuredStart, measuredEnd, start, end, parent);
     if (ModalRunner::Exec(dialog) != QDialog::Accepted) return false;
     start = dialog.Start();
     end = dialog.End();
@@ -96,10 +98,8 @@ void ExportCommandRunner::Intervals() {
     const StoredChannelSelection stored =
         StoredChannelSelection::ForExport(doc_.MeasurementLetter());
     if (stored.Usable()) stored.Write(settings_, request.channels);
-    const CMeasurementJob& job = doc_.Data().job;
-    request.start = job.MeasStartMeasured;
-    request.end = job.MeasStopMeasured;
-    if (!AskPeriod(job, parent_, request.start, request.end)) return;
+    ProposedExportPeriod(doc_.Data(), request.start, request.end);
+    if (!AskPeriod(doc_.Data(), parent_, request.start, request.end)) return;
     if (!ChooseFile("_I", request.target.path)) return;
     ExportIntervals(ExportSource::Of(doc_), request, ui_);
 }
@@ -127,7 +127,7 @@ void ExportCommandRunner::Events() {
     for (size_t i = 0; i < request.groups.size(); ++i)
         request.groups[i] = checked[i];
     DefaultEventPeriod(doc_.Data(), request.start, request.end);
-    if (!AskPeriod(doc_.Data().job, parent_, request.start, request.end)) return;
+    if (!AskPeriod(doc_.Data(), parent_, request.start, request.end)) return;
     if (!ChooseFile("_E", request.target.path)) return;
     ExportEvents(ExportSource::Of(doc_), request, ui_);
 }

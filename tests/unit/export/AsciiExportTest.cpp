@@ -147,6 +147,28 @@ TEST_F(AsciiExportTest, TableFormatPlacesValuesAtFixedColumns) {
     EXPECT_EQ(lines[5], "  6; ");
 }
 
+// The status letters take a column of their own: the channels start one column step later.
+TEST_F(AsciiExportTest, TableFormatStatusTakesOneColumnStep) {
+    const struct {
+        bool lineNumbers;
+        bool status;
+        size_t firstValue;
+    } cases[] = {{false, false, 25}, {true, false, 30}, {false, true, 42}, {true, true, 47}};
+    for (const auto& c : cases) {
+        AsciiFormat f = Format(7, c.lineNumbers);
+        f.status = c.status;
+        const Lines lines =
+            Intervals(f, data.job.MeasStartMeasured, data.job.MeasStopMeasured, {1011});
+        const std::string& row = lines[2];
+        ASSERT_EQ(row.size(), c.firstValue + 15) << row;
+        EXPECT_NE(row.back(), ' ') << row;
+        EXPECT_EQ(lines[0].substr(c.firstValue), PadLeft("V average L1", 15)) << lines[0];
+        if (c.status) {
+            EXPECT_NE(row.find(StatusLetterCode(0)), std::string::npos) << row;
+        }
+    }
+}
+
 TEST_F(AsciiExportTest, PeriodTakesIntervalsAfterTheStartUpToTheEnd) {
     // Start at the first interval's time, end at the second's: only the second is written.
     const Lines lines = Intervals(Format(1), CTimeStamp(2026, 3, 2, 0, 10, 0),
@@ -156,6 +178,29 @@ TEST_F(AsciiExportTest, PeriodTakesIntervalsAfterTheStartUpToTheEnd) {
     EXPECT_EQ(lines[1], ",,V");
     EXPECT_EQ(lines[2].substr(0, 24), "2026-03-02,00:20:00.000,");
     EXPECT_EQ(lines[3], "");
+}
+
+// A measurement read from a Logger that was still recording has no end: the proposal ends at
+// the last interval, so the export still holds every interval.
+TEST_F(AsciiExportTest, ARunningMeasurementIsProposedUpToItsLastInterval) {
+    const CTimeStamp measuredEnd = data.job.MeasStopMeasured;
+    const CTimeStamp lastInterval = data.intervals.back().DateTime;
+    CTimeStamp start, end;
+    ProposedExportPeriod(data, start, end);
+    EXPECT_EQ(start, data.job.MeasStartMeasured);
+    EXPECT_EQ(end, measuredEnd);
+
+    data.job.MeasStopMeasured = CTimeStamp();
+    for (bool events : {false, true}) {
+        if (events)
+            DefaultEventPeriod(data, start, end);
+        else
+            ProposedExportPeriod(data, start, end);
+        EXPECT_EQ(start, data.job.MeasStartMeasured);
+        EXPECT_EQ(end, lastInterval);
+    }
+    ProposedExportPeriod(data, start, end);
+    EXPECT_EQ(Intervals(Format(1), start, end, {1011}).size(), 2u + 3u + 1u);
 }
 
 TEST_F(AsciiExportTest, RegionalDecimalsAreInjectedNotTakenFromTheMachine) {
