@@ -7,6 +7,7 @@
 
 #include "ShellFixture.h"
 #include "app/CommandTable.h"
+#include "app/StringTable.h"
 #include "document/Vamor800Doc.h"
 #include "gui/info/InterharmonicInfoDialog.h"
 #include "gui/info/LoggerUsedDialog.h"
@@ -44,6 +45,19 @@ protected:
     }
     std::function<int(QDialog&)> sub;
 };
+
+TEST_F(MeasurementInfoDialogsTest, TitleIsInTheLoadedLanguage) {
+    ASSERT_EQ(Start(), VareloApp::StartResult::Running);
+    CloseStartupScreen();
+    ASSERT_TRUE(app->OpenMeasurement(QString::fromStdString(Measurement("week.VXM", 144))));
+    StringTable german;
+    ASSERT_TRUE(german.LoadFile(std::string(VARELO_BIN_DIR) + "/../share/varelo/VareloGER.lng"));
+    Strings::Instance().SetModule(german);
+    std::string title;
+    RunInformation([&](MeasurementInfoDialog& info) { title = info.windowTitle().toStdString(); });
+    Strings::Instance().SetModule(StringTable());
+    EXPECT_TRUE(title.starts_with("Informationen zur Messung")) << title;
+}
 
 TEST_F(MeasurementInfoDialogsTest, CommandOpens129AndItsButtonsTheOtherDialogs) {
     ASSERT_EQ(Start(), VareloApp::StartResult::Running);

@@ -25,7 +25,7 @@ namespace varelo {
 
 namespace {
 
-constexpr const char* kTitle = "Information about measurement";
+constexpr int kTitle = 1118;
 
 QLabel* Selectable() {
     auto* label = new QLabel;
@@ -38,7 +38,7 @@ QLabel* Selectable() {
 MeasurementInfoDialog::MeasurementInfoDialog(CVamor800Doc& doc, Settings& settings,
                                              UserInterface& ui, QWidget* parent)
     : QDialog(parent), doc_(doc), settings_(settings), ui_(ui), grid_(new QGridLayout) {
-    setWindowTitle(Q(InformationCaption(kTitle, doc_.FilePath(true))));
+    setWindowTitle(Q(InformationCaption(Str(kTitle), doc_.FilePath(true))));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     const std::pair<Button, TextKey> kButtons[] = {
         {Button::Measurement, txt::dlg_measurementInfo_measurement},
