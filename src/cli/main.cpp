@@ -12,6 +12,7 @@
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
 #include "platform/Paths.h"
+#include "platform/RegionalSettings.h"
 
 namespace varelo {
 namespace {
@@ -135,6 +136,7 @@ int Run(std::vector<std::string_view> words) {
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // results and messages stay in order on a terminal
+    varelo::ApplyRegionalSettings();           // dates as in the desktop program
     std::vector<std::string_view> words(argv + 1, argv + argc);
     return varelo::Run(words);
 }

@@ -2,9 +2,11 @@
 
 #include "gui/app/Resources.h"
 #include "gui/app/VareloApp.h"
+#include "platform/RegionalSettings.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    varelo::ApplyRegionalSettings();
     QApplication::setApplicationName("Varelo");
     QApplication::setOrganizationName("Orbant");
     varelo::LoadResources();

@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/StringTable.h"
 #include "platform/CodePage.h"
@@ -55,6 +59,27 @@ TEST_F(CliLanguage, UnknownLanguageIsAUsageError) {
     EXPECT_EQ(Cli("info " + ShellQuote(file) + " --language").status, 2);
 }
 
+// A German locale compiled into the test's folder, so the machine needs none installed: the
+// environment of a program that runs in it.
+std::vector<std::pair<std::string, std::string>> GermanLocale(const test::TempDir& dir) {
+    const std::string locales = dir.File("locales");
+    std::filesystem::create_directory(locales);
+    const test::ProgramResult made =
+        RunProgram("localedef -i de_DE -f UTF-8 " + ShellQuote(locales + "/de_DE.UTF-8") + " 2>&1");
+    EXPECT_EQ(made.status, 0) << made.output;
+    return {{"LOCPATH", locales}, {"LC_ALL", "de_DE.UTF-8"}};
+}
+
+// Dates are shown in the regional format, as the desktop program shows them.
+TEST_F(CliLanguage, DatesFollowTheRegionalTimeFormat) {
+    const test::ProgramResult r = RunProgram(test::BuiltProgramLine(
+        dir.Path(), "varelo-cli", "evaluate " + ShellQuote(file), GermanLocale(dir)));
+    ASSERT_EQ(r.status, 0) << r.output;
+    // German dates read "31.12.2023", the C locale's "12/31/23".
+    EXPECT_TRUE(std::regex_search(r.output, std::regex(R"(Evaluation period: \d\d\.\d\d\.\d{4} )")))
+        << r.output;
+}
+
 #ifdef VARELO_CLI_PRINTS
 TEST_F(CliLanguage, ChinesePrintoutHoldsTheModulesTitle) {
     const std::string pdf = dir.File("summary.pdf");
@@ -65,6 +90,22 @@ TEST_F(CliLanguage, ChinesePrintoutHoldsTheModulesTitle) {
     const test::ProgramResult text = RunProgram("pdftotext " + ShellQuote(pdf) + " -");
     ASSERT_EQ(text.status, 0);
     EXPECT_NE(text.output.find(ChineseText(1315)), std::string::npos) << text.output;
+}
+
+// Printing starts a Qt application, which takes the whole locale from the environment; the
+// numbers must keep their point all the same (only dates follow the region).
+TEST_F(CliLanguage, PrintoutsKeepTheDecimalPointInAnyRegion) {
+    const std::string pdf = dir.File("summary.pdf");
+    const test::ProgramResult r = RunProgram(test::BuiltProgramLine(
+        dir.Path(), "varelo-cli",
+        "print table-summary " + ShellQuote(file) + " --output " + ShellQuote(pdf),
+        GermanLocale(dir)));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const test::ProgramResult text = RunProgram("pdftotext " + ShellQuote(pdf) + " -");
+    ASSERT_EQ(text.status, 0);
+    EXPECT_TRUE(std::regex_search(text.output, std::regex(R"(L1: \d+\.\d\d %)"))) << text.output;
+    EXPECT_FALSE(std::regex_search(text.output, std::regex(R"(\d,\d\d %)"))) << text.output;
+    EXPECT_TRUE(std::regex_search(text.output, std::regex(R"(\d\d\.\d\d\.\d{4} )")));
 }
 #endif
 

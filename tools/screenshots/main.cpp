@@ -99,6 +99,7 @@
 #include "measurement/MeasurementJob.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/RegionalSettings.h"
 #include "timeplot/AoaDefinition/AoaEditorModel.h"
 #include "timeplot/DiagramState.h"
 #include "timeplot/NiceScale.h"
@@ -462,6 +463,7 @@ void SaveJobPages(varelo::VareloApp& app, QWidget* parent) {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    varelo::ApplyRegionalSettings();
     std::vector<std::string_view> args(argv + 1, argv + argc);
     const varelo::Language* language = nullptr;
     if (args.size() == 4 && args[0] == "--language") {

@@ -33,6 +33,7 @@
 #include "gui/views/ToleranceCurveView.h"
 #include "measurement/MeasurementFile.h"
 #include "measurement/MeasurementFileReader.h"
+#include "platform/RegionalSettings.h"
 
 namespace varelo {
 
@@ -117,7 +118,9 @@ std::unique_ptr<QApplication> EnsureApplication() {
     static int argc = 1;
     static char name[] = "varelo-cli";
     static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    ApplyRegionalSettings();
+    return application;
 }
 
 }  // namespace
