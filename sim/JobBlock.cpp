@@ -218,6 +218,13 @@ std::vector<uint8_t> DefaultJobData(char function, const Scenario& scenario) {
     return JobData(job, extended);
 }
 
+char JobFunction(const LoggerJob& job) {
+    constexpr size_t kFunctionByte = 422;
+    constexpr uint8_t kFunctionP = 0x02;
+    if (job.block.size() != kJobDataLength) return job.function;
+    return (job.block[kFunctionByte] & kFunctionP) != 0 ? 'P' : 'A';
+}
+
 std::vector<uint8_t> JobReadBlock(const LoggerJob& job, const Scenario& scenario) {
     WireWriter w(kJobReadLength);
     if (job.block.size() == kJobDataLength) {

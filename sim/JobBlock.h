@@ -23,6 +23,9 @@ std::vector<uint8_t> JobData(const CMeasurementJob& job, bool extendedFamily);
 // The job a Logger holds before any job is written to it: a plausible continuous job of the
 // given function ('A' or 'P'), for the Logger's family and clamp.
 std::vector<uint8_t> DefaultJobData(char function, const Scenario& scenario);
+// The function of the job the Logger holds, 'A' or 'P': the written block's, else the
+// default block's.
+char JobFunction(const LoggerJob& job);
 // The block "a" answers for a job, without its test sum: its data and its report.
 std::vector<uint8_t> JobReadBlock(const LoggerJob& job, const Scenario& scenario);
 

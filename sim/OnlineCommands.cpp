@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sim/CommandDispatcher.h"
+#include "sim/JobBlock.h"
 #include "sim/MeasurementGenerator.h"
 #include "sim/RecordWire.h"
 #include "sim/WireWriter.h"
@@ -33,11 +34,13 @@ private:
     std::unique_ptr<MeasurementGenerator> generator_;
 };
 
+// A function P job is recorded in its own layout, except by firmware from 5.02 on, which
+// sends the function A layout for every job.
 bool SendsFunctionA(const Scenario& s) {
     std::string version = s.software.cpuVersion;
     while (!version.empty() && version.front() == ' ')
         version.erase(0, 1);
-    return s.software.measurementFunction.starts_with("A") || version >= "5.02";
+    return JobFunction(s.jobs[0]) == 'A' || version >= "5.02";
 }
 
 Reply ReadOnline(OnlineDay& day, CommandContext& context) {

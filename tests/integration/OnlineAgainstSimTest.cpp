@@ -106,16 +106,26 @@ TEST_F(OnlineTest, PollsFillOneMissedSecondAndFollowTheLoggersClock) {
     EXPECT_EQ(Commands().back(), 'X');
 }
 
-TEST_F(OnlineTest, AFunctionPJobOnTheNewestFirmwareReadsTheFunctionALayout) {
-    sim::Scenario scenario;
-    scenario.jobs[0].function = 'P';
-    StartLogger(scenario);
-    std::unique_ptr<COnlineSession> session = operations.StartOnline();
-    ASSERT_NE(session, nullptr);
-    ASSERT_TRUE(doc.OpenOnline(std::move(session)));
-    EXPECT_EQ(doc.MeasurementLetter(), 'A');
-    CIntervalRecord record;
-    EXPECT_TRUE(doc.ReadOnlineRecord(record));
+// Firmware from 5.02 on sends function A layouts for a function P job; 5.01 sends its own.
+TEST_F(OnlineTest, AFunctionPJobReadsTheLayoutItsFirmwareSends) {
+    const struct {
+        const char* cpuVersion;
+        char letter;
+    } cases[] = {{"5.02", 'A'}, {"5.01", 'P'}};
+    for (const auto& c : cases) {
+        sim::Scenario scenario;
+        scenario.jobs[0].function = 'P';
+        scenario.software.cpuVersion = c.cpuVersion;
+        StartLogger(scenario);
+        std::unique_ptr<COnlineSession> session = operations.StartOnline();
+        ASSERT_NE(session, nullptr) << c.cpuVersion;
+        ASSERT_TRUE(doc.OpenOnline(std::move(session))) << c.cpuVersion;
+        EXPECT_EQ(doc.MeasurementLetter(), c.letter) << c.cpuVersion;
+        CIntervalRecord record;
+        EXPECT_TRUE(doc.ReadOnlineRecord(record)) << c.cpuVersion;
+        EXPECT_GT(record.VoltAvgPhaseLxRawVal[0], 0) << c.cpuVersion;
+        doc.ClearContents();
+    }
 }
 
 }  // namespace
