@@ -64,6 +64,11 @@ constexpr int kOnlineTimeplotBar[] = {
     33137,      33136, kSeparator, 33149, 33153, 33151,      kSeparator, 33161, 33159, 33158,
     kSeparator, 33147, 33148,      33154, 33142, kSeparator, 33046,      33045, 33044};
 
+// The value list: the status columns | the print period and start.
+constexpr int kValueListBar[] = {33089, kSeparator, 33014};
+// The voltage cumulative frequency: scaling | class limits, pages | timeplot of the selection.
+constexpr int kCumulativeBar[] = {33146, 33143, kSeparator, 33144, 33076, kSeparator, 33023};
+
 int LabelSet(PhaseLabels labels) {
     return labels == PhaseLabels::ABC ? 1 : 0;
 }
@@ -145,7 +150,8 @@ std::vector<MenuPopup> MenuBarOf(int templateId) {
           kCurrentCumulative, kSeparator, kDisDip, kToleranceCurve}},
         {{}, {kWindowMenusSlot}},
         {txt::menu_settings, kSettingsItems},
-        {txt::menu_window, {kWindowNew, kWindowCascade, kWindowTile, kWindowArrange}},
+        {txt::menu_window,
+         {kWindowNew, kWindowCascade, kWindowTile, kWindowArrange, kOpenWindowsSlot}},
         {txt::menu_help, help},
     };
 }
@@ -168,6 +174,8 @@ std::vector<int> WindowToolBar(int templateId, PhaseLabels labels) {
             break;
         case 181: add(kTimeplotBar); break;
         case 180: add(kOnlineTimeplotBar); break;
+        case 179: add(kValueListBar); break;
+        case 182: add(kCumulativeBar); break;
         case 191: bar = {kSemiF47Line, kSeparator, kPrint, kPrintDirect}; break;
         case 178:
             add(EventListPhaseCommands(labels));

@@ -75,6 +75,7 @@ inline constexpr int kRecentFilesSlot = -1;
 inline constexpr int kLanguagesSlot = -2;
 inline constexpr int kExportSlot = -3;       // the "E&xport" submenu
 inline constexpr int kWindowMenusSlot = -4;  // the popups of the active result window
+inline constexpr int kOpenWindowsSlot = -5;  // the open windows, to bring one to the front
 
 struct MenuPopup {
     TextKey title;           // no name: the slot of the active window's popups

@@ -80,6 +80,41 @@ TEST_F(ResultWindowsTest, AResultWindowIsTitledAndBringsItsMenus) {
     EXPECT_EQ(window.Mdi()->subWindowList().size(), 1);
 }
 
+// The window menu ends with the open windows, the active one checked; choosing one brings it
+// to the front, and the list is made anew each time the menu opens.
+TEST_F(ResultWindowsTest, WindowMenuListsTheOpenWindows) {
+    ASSERT_TRUE(OpenWeek());
+    MainWindow& window = *app->Window();
+    app->RunCommand(cmd::kDisDip);
+    const QList<QMdiSubWindow*> windows = window.Mdi()->subWindowList();
+    ASSERT_EQ(windows.size(), 2);
+    // Another active window brings its own menus: the window menu is looked up each time.
+    const auto listed = [&] {
+        QMenu* menu = nullptr;
+        for (QAction* popup : window.menuBar()->actions()) {
+            if (popup->text() == "&Window") menu = popup->menu();
+        }
+        EXPECT_TRUE(menu);
+        if (!menu) return QList<QAction*>();
+        emit menu->aboutToShow();
+        QList<QAction*> entries;
+        for (QAction* action : menu->actions()) {
+            if (action->isCheckable()) entries << action;
+        }
+        return entries;
+    };
+    listed();
+    const QList<QAction*> entries = listed();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), "&1 " + windows[0]->windowTitle());
+    EXPECT_EQ(entries[1]->text(), "&2 " + windows[1]->windowTitle());
+    EXPECT_FALSE(entries[0]->isChecked());
+    EXPECT_TRUE(entries[1]->isChecked());  // the DISDIP table, opened last
+    entries[0]->trigger();
+    EXPECT_EQ(window.Mdi()->activeSubWindow(), windows[0]);
+    EXPECT_TRUE(listed()[0]->isChecked());
+}
+
 TEST_F(ResultWindowsTest, PrintCommandsGoToTheActiveView) {
     RecordingView* view = OpenWeek();
     ASSERT_TRUE(view);
@@ -128,7 +163,7 @@ TEST_F(ResultWindowsTest, ListOfAllEventsOpensTheEventListOfTheMeasurement) {
 
 // Each window kind with a bar of its own shows it above the view, with the view's own actions,
 // so a button shows the filter it sets; the phase buttons follow the phase labels.
-TEST_F(ResultWindowsTest, DisDipAndEventListWindowsShowTheirToolBars) {
+TEST_F(ResultWindowsTest, WindowsWithToolBarsShowTheirButtons) {
     Start();
     CloseStartupScreen();
     ASSERT_TRUE(app->OpenMeasurement(QString::fromStdString(Measurement("week.VXM", 1008))));
@@ -142,14 +177,20 @@ TEST_F(ResultWindowsTest, DisDipAndEventListWindowsShowTheirToolBars) {
     struct Case {
         int command, templateId;
         PhaseLabels labels;
-        int l2Button;
+        int l2Button;  // 0: no phase buttons
     } cases[] = {{cmd::kDisDip, 177, PhaseLabels::L123, 33113},
                  {cmd::kDisDip, 177, PhaseLabels::ABC, 33168},
                  {cmd::kEventList, 178, PhaseLabels::L123, 33109},
-                 {cmd::kEventList, 178, PhaseLabels::ABC, 33172}};
+                 {cmd::kEventList, 178, PhaseLabels::ABC, 33172},
+                 {cmd::kVoltageCumulative, 182, PhaseLabels::L123, 0},
+                 {cmd::kValueList, 179, PhaseLabels::L123, 0}};
     for (const Case& c : cases) {
         AppOptions::Instance().SetPhaseLabeling(c.labels);
-        app->RunCommand(c.command);
+        // The value list opens from a diagram; its window is made here as the diagram would.
+        if (c.command == cmd::kValueList)
+            window.OpenView(*FindViewKindByTemplate(c.templateId));
+        else
+            app->RunCommand(c.command);
         ResultView* view = window.ActiveView();
         ASSERT_TRUE(view && view->TemplateId() == c.templateId) << c.command;
         QToolBar* bar = frame()->ToolBar();
@@ -168,6 +209,7 @@ TEST_F(ResultWindowsTest, DisDipAndEventListWindowsShowTheirToolBars) {
             EXPECT_FALSE(button->icon().isNull()) << expected[i];
             EXPECT_FALSE(button->toolTip().isEmpty()) << expected[i];
         }
+        if (c.l2Button == 0) continue;
         ASSERT_TRUE(view->CommandAction(c.l2Button));
         view->CommandAction(c.l2Button)->trigger();
         EXPECT_TRUE(view->CommandAction(c.l2Button)->isChecked()) << c.l2Button;

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
@@ -122,6 +123,10 @@ void MainWindow::FillMenu(QMenu* menu, const std::vector<int>& items) {
                 for (const Language& language : Languages())
                     menu->addAction(actions_->Action(language.menuCommand));
                 break;
+            case kOpenWindowsSlot:
+                // The list changes with every window opened or closed: made when shown.
+                connect(menu, &QMenu::aboutToShow, this, [this, menu] { ListOpenWindows(menu); });
+                break;
             case kExportSlot: {
                 QMenu* exports = menu->addMenu(QTxt(txt::menu_export));
                 for (int exportId : ExportCommands()) {
@@ -134,6 +139,29 @@ void MainWindow::FillMenu(QMenu* menu, const std::vector<int>& items) {
             }
             default: menu->addAction(actions_->Action(id));
         }
+    }
+}
+
+void MainWindow::ListOpenWindows(QMenu* menu) {
+    constexpr const char* kListed = "openWindow";
+    for (QAction* action : menu->actions()) {
+        if (!action->property(kListed).toBool()) continue;
+        menu->removeAction(action);
+        action->deleteLater();
+    }
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* window = windows[i];
+        QAction* action = i == 0 ? menu->addSeparator() : nullptr;
+        if (action) action->setProperty(kListed, true);
+        const QString number = i < 9 ? QString("&%1 ").arg(i + 1) : QString("%1 ").arg(i + 1);
+        action = menu->addAction(number + window->windowTitle());
+        action->setProperty(kListed, true);
+        action->setCheckable(true);
+        action->setChecked(window == mdi_->activeSubWindow());
+        connect(action, &QAction::triggered, this, [this, window = QPointer(window)] {
+            if (window) mdi_->setActiveSubWindow(window);
+        });
     }
 }
 

@@ -79,6 +79,8 @@ private:
     void BuildWindowKeys();
     void RebuildMenus();
     void FillMenu(QMenu* menu, const std::vector<int>& items);
+    // The open windows at the end of the window menu, numbered, the active one checked.
+    void ListOpenWindows(QMenu* menu);
     void OnCommand(int commandId);
     bool RunWindowCommand(int commandId);
     ResultView* AddViewWindow(const ViewKind& kind);
