@@ -1,5 +1,6 @@
 #include "platform/SerialPort.h"
 
+#include <cerrno>
 #include <vector>
 
 namespace varelo {
@@ -11,6 +12,10 @@ constexpr uint32_t kWaitAfterOpenMs = 5000;
 
 SerialFailure Failure(SerialStep step, const OsError& os = {}) {
     return {step, os};
+}
+
+bool DeviceIsGone(const OsError& error) {
+    return error.code == EIO || error.code == ENXIO || error.code == ENODEV;
 }
 
 }  // namespace
@@ -29,17 +34,27 @@ uint32_t CSerialPort::BaudFromText(const std::string& baudText) {
     return 38400;
 }
 
+std::string CSerialPort::PortLabel() const {
+    if (devicePath_.empty() || devicePath_ == portName_) return portName_;
+    return portName_ + " (" + devicePath_ + ")";
+}
+
+SerialFailure CSerialPort::DeviceFailure(SerialStep step, const OsError& error) {
+    if (DeviceIsGone(error)) Close();
+    return Failure(step, error);
+}
+
 SerialFailure CSerialPort::OpenDevice(const std::string& portName) {
     portName_ = portName;  // the label every message names
-    if (OsError e = device_.Open(resolver_(portName)); e.Failed())
-        return Failure(SerialStep::Open, e);
+    devicePath_ = resolver_(portName);
+    if (OsError e = device_.Open(devicePath_); e.Failed()) return Failure(SerialStep::Open, e);
     if (OsError e = device_.SetQueueSizes(kQueueSize, kQueueSize); e.Failed())
-        return Failure(SerialStep::QueueSizes, e);
+        return DeviceFailure(SerialStep::QueueSizes, e);
     if (OsError e = device_.GetTimeouts(savedTimeouts_); e.Failed())
-        return Failure(SerialStep::Timeouts, e);
+        return DeviceFailure(SerialStep::Timeouts, e);
     timeouts_ = {0, 1, 5000, 1, 5000};
     if (OsError e = device_.SetTimeouts(timeouts_); e.Failed())
-        return Failure(SerialStep::Timeouts, e);
+        return DeviceFailure(SerialStep::Timeouts, e);
     baudText_.clear();
     openedTick_ = clock_.TickCount();
     return {};
@@ -48,7 +63,7 @@ SerialFailure CSerialPort::OpenDevice(const std::string& portName) {
 SerialFailure CSerialPort::ApplyLineSettings(const std::string& baudText, bool dtrEnable) {
     SerialLineSettings line;
     if (OsError e = device_.GetLineSettings(line); e.Failed())
-        return Failure(SerialStep::GetLineSettings, e);
+        return DeviceFailure(SerialStep::GetLineSettings, e);
     line.baudRate = BaudFromText(baudText);
     line.dataBits = 8;
     line.parity = false;
@@ -59,7 +74,7 @@ SerialFailure CSerialPort::ApplyLineSettings(const std::string& baudText, bool d
     line.rts = true;
     line.xonXoff = false;
     if (OsError e = device_.SetLineSettings(line); e.Failed())
-        return Failure(SerialStep::SetLineSettings, e);
+        return DeviceFailure(SerialStep::SetLineSettings, e);
     baudText_ = baudText;
     return {};
 }
@@ -82,7 +97,6 @@ void CSerialPort::Close() {
     size_t waiting = 0;
     device_.ClearErrors(flags, waiting);
     device_.Close();
-    portName_.clear();
     baudText_.clear();
 }
 
@@ -122,7 +136,7 @@ SerialFailure CSerialPort::Transmit(const uint8_t* data, size_t count) {
     }
     size_t written = 0;
     error = device_.Write(data, count, written);
-    if (error.Failed()) return Failure(SerialStep::Write, error);
+    if (error.Failed()) return DeviceFailure(SerialStep::Write, error);
     if (written < count) {
         SerialFailure f = Failure(SerialStep::ShortWrite);
         f.expected = count;
@@ -137,7 +151,7 @@ SerialFailure CSerialPort::ReceiveExact(uint8_t* buffer, size_t count, uint32_t 
     OsError error;
     bool readOk = ReadRaw(buffer, count, timeoutMs, received, error);
     lastReceived_ = received;
-    if (!readOk) return Failure(SerialStep::Read, error);
+    if (!readOk) return DeviceFailure(SerialStep::Read, error);
     if (received < count) {
         SerialFailure f = Failure(SerialStep::ShortRead);
         f.expected = count;
@@ -146,7 +160,7 @@ SerialFailure CSerialPort::ReceiveExact(uint8_t* buffer, size_t count, uint32_t 
     }
     uint32_t flags = 0;
     size_t waiting = 0;
-    if (!ClearErrors(flags, waiting, error)) return Failure(SerialStep::ClearErrors, error);
+    if (!ClearErrors(flags, waiting, error)) return DeviceFailure(SerialStep::ClearErrors, error);
     if (flags == 0) return {};
     SerialFailure f = Failure(SerialStep::LineError);
     f.lineErrors = flags;

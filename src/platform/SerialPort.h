@@ -52,6 +52,9 @@ public:
     void Close();
     bool IsOpen() const { return device_.IsOpen(); }
     const std::string& PortName() const { return portName_; }
+    // The port as messages name it: its label and, when another, the device behind it
+    // ("COM2 (/dev/ttyS1)").
+    std::string PortLabel() const;
     const std::string& BaudText() const { return baudText_; }
 
     // Blocks until 5000 ms have passed since the port was opened.
@@ -77,6 +80,9 @@ public:
 
 private:
     SerialFailure OpenDevice(const std::string& portName);
+    // A failure of the device; one that went away (unplugged, its simulator ended) is closed,
+    // so the next command opens it afresh instead of failing on a dead descriptor.
+    SerialFailure DeviceFailure(SerialStep step, const OsError& error);
     SerialFailure ApplyLineSettings(const std::string& baudText, bool dtrEnable);
 
     SerialDevice& device_;
@@ -85,6 +91,7 @@ private:
     SerialTimeouts savedTimeouts_{};
     SerialTimeouts timeouts_{};
     std::string portName_;
+    std::string devicePath_;
     std::string baudText_;
     uint32_t openedTick_ = 0;
     size_t lastReceived_ = 0;

@@ -31,7 +31,10 @@ TEST(CliLoggerConnect, MissingPortShowsTheOpenFailureAndFails) {
     test::TempDir dir;
     test::ProgramResult run = RunProgram(Cli(dir, dir.File("no-such-port"), "logger connect"));
     EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.output.find("error 718: Error serial interface COM1!"), std::string::npos)
+    // The message names the device behind the port.
+    EXPECT_NE(run.output.find("error 718: Error serial interface COM1 (" +
+                              dir.File("no-such-port") + ")!"),
+              std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("Error: 2 - No such file or directory"), std::string::npos)
         << run.output;

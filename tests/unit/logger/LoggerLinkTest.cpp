@@ -62,8 +62,8 @@ TEST_F(LoggerLinkTest, OpenFailuresShowTheirMessageWithPortAndOsError) {
     EXPECT_FALSE(port.Open("COM3", "115200", false));
     ASSERT_EQ(ui.MessageIds(), std::vector<int>{718});
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Stop);
-    EXPECT_EQ(ui.messages[0].text,
-              Msg(718, {"COM3", std::to_string(ENOENT), OsError::FromErrno(ENOENT).text}));
+    EXPECT_EQ(ui.messages[0].text, Msg(718, {"COM3 (/dev/COM3)", std::to_string(ENOENT),
+                                             OsError::FromErrno(ENOENT).text}));
     EXPECT_NE(ui.messages[0].text.find("No such file or directory"), std::string::npos);
 
     struct Case {
@@ -87,13 +87,47 @@ TEST_F(LoggerLinkTest, OpenFailuresShowTheirMessageWithPortAndOsError) {
     }
 }
 
+// A device that went away (an adapter unplugged, a simulator ended) is closed on its error,
+// so the next command opens it afresh; other errors keep the port open.
+TEST_F(LoggerLinkTest, ADeviceThatWentAwayIsOpenedAfreshByTheNextCommand) {
+    const struct {
+        OsError FakeSerialDevice::*failure;
+        int error;
+        int message;
+        bool closed;
+    } cases[] = {{&FakeSerialDevice::failRead, EIO, 735, true},
+                 {&FakeSerialDevice::failRead, ENXIO, 735, true},
+                 {&FakeSerialDevice::failWrite, ENODEV, 722, true},
+                 {&FakeSerialDevice::failWrite, EIO, 722, true},
+                 {&FakeSerialDevice::failRead, EINVAL, 735, false}};
+    for (const auto& c : cases) {
+        device.openedPaths.clear();
+        ui.messages.clear();
+        ASSERT_TRUE(port.Open("COM1", "115200", false));
+        device.*c.failure = OsError::FromErrno(c.error);
+        if (c.failure == &FakeSerialDevice::failRead)
+            EXPECT_EQ(Receive(1), "<failed>");
+        else
+            EXPECT_EQ(port.Transmit(reinterpret_cast<const uint8_t*>("q"), 1, 0), -1);
+        ASSERT_EQ(ui.MessageIds(), std::vector<int>{c.message}) << c.error;
+        EXPECT_NE(ui.messages[0].text.find("COM1 (/dev/COM1)"), std::string::npos);
+        EXPECT_EQ(serial.IsOpen(), !c.closed) << c.error;
+        device.*c.failure = OsError::None();
+        ASSERT_TRUE(port.Open("COM1", "115200", false));
+        EXPECT_EQ(device.openedPaths.size(), c.closed ? 2u : 1u) << c.error;
+        EXPECT_EQ(device.lineSettings.baudRate, 115200u);
+        serial.Close();
+    }
+}
+
 TEST_F(LoggerLinkTest, TimeoutTemplateIsPrintfStyle) {
     device.failSetTimeouts = OsError{22, "Invalid argument\n"};
     EXPECT_FALSE(port.Open("COM4", "9600", false));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text,
-              "Error serial interface COM4!\n\nInitialisation of communication parameters "
-              "faild.\nError: 22 - Invalid argument\n");
+    EXPECT_EQ(
+        ui.messages[0].text,
+        "Error serial interface COM4 (/dev/COM4)!\n\nInitialisation of communication parameters "
+        "faild.\nError: 22 - Invalid argument\n");
 }
 
 TEST_F(LoggerLinkTest, ShortReadReportsExpectedAndReceivedCounts) {
@@ -101,7 +135,7 @@ TEST_F(LoggerLinkTest, ShortReadReportsExpectedAndReceivedCounts) {
     device.Queue(std::string(10, 'a'));
     EXPECT_EQ(Receive(131), "<failed>");
     ASSERT_EQ(ui.MessageIds(), std::vector<int>{733});
-    EXPECT_EQ(ui.messages[0].text, Msg(733, {"COM1", "131", "10"}));
+    EXPECT_EQ(ui.messages[0].text, Msg(733, {"COM1 (/dev/COM1)", "131", "10"}));
     EXPECT_EQ(port.LastReceivedCount(), 10u);
 
     // Quiet: nothing shown, the caller's counter counts.
@@ -128,7 +162,8 @@ TEST_F(LoggerLinkTest, LineErrorsFailACompleteRead) {
         device.pendingErrorFlags = c.flags;
         EXPECT_EQ(Receive(3), "<failed>");
         ASSERT_EQ(ui.MessageIds(), std::vector<int>{734});
-        EXPECT_EQ(ui.messages[0].text, Msg(734, {"COM1", c.texts, std::to_string(c.flags)}));
+        EXPECT_EQ(ui.messages[0].text,
+                  Msg(734, {"COM1 (/dev/COM1)", c.texts, std::to_string(c.flags)}));
     }
 }
 
@@ -173,7 +208,7 @@ TEST_F(LoggerLinkTest, TransmitWaitsItsPreDelayAndReportsWriteFailures) {
     device.failWrite = OsError{5, "Input/output error\n"};
     EXPECT_EQ(port.Transmit(data, 3, 0), -1);
     EXPECT_EQ(ui.MessageIds(), (std::vector<int>{723, 722}));
-    EXPECT_EQ(ui.messages[0].text, Msg(723, {"COM1", "2", "3"}));
+    EXPECT_EQ(ui.messages[0].text, Msg(723, {"COM1 (/dev/COM1)", "2", "3"}));
 }
 
 }  // namespace
