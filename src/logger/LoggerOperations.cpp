@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "app/StringTable.h"
+#include "app/TextKeys.h"
 #include "app/UserInterface.h"
 #include "logger/JobWireFormat.h"
 #include "logger/LoggerLink.h"
@@ -40,22 +41,37 @@ std::string Trimmed(const std::string& text) {
 }
 
 // A command with its data block and a one-byte test sum: false after the failure's text.
-bool SendChecked(CLoggerProtocol& protocol, uint8_t command, std::span<const uint8_t> data,
-                 uint8_t expected, int firstTextId) {
-    if (!protocol.SendCommand(command, firstTextId)) return false;
+// 0 when the Logger confirmed; else the number of the text produced for the failure.
+int SendChecked(CLoggerProtocol& protocol, uint8_t command, std::span<const uint8_t> data,
+                uint8_t expected, int firstTextId) {
+    if (!protocol.SendCommand(command, firstTextId)) return firstTextId;
     ProtocolDiagnostics& diagnostics = protocol.Diagnostics();
     if (protocol.Send(data, 0) < 0) {
         diagnostics.TransmissionError(Str(firstTextId + 1));
-        return false;
+        return firstTextId + 1;
     }
     uint8_t answer = 0;
     if (protocol.Receive(&answer, 1, 0, CLoggerProtocol::kSingleAttempt) < 0) {
         diagnostics.DataError(Str(firstTextId + 2));
-        return false;
+        return firstTextId + 2;
     }
-    if (answer == expected) return true;
+    if (answer == expected) return 0;
     diagnostics.DataError(Msg(firstTextId + 3, {std::to_string(answer), std::to_string(expected)}));
-    return false;
+    return firstTextId + 3;
+}
+
+// The outcome of a clock or name write: what was set in the status bar, or the failure's
+// text, which would otherwise only be counted: a clock left wrong spoils every later
+// measurement without a word.
+OperationResult ReportWrite(UserInterface& ui, const CLoggerProtocol& protocol, int failedText,
+                            const std::string& done) {
+    if (failedText != 0) {
+        ui.SetStatusText(Str(57345));
+        ui.ShowMessage(failedText, protocol.Diagnostics().texts.back(), MessageIcon::Stop);
+        return OperationResult::Failed;
+    }
+    ui.SetStatusText(done);
+    return OperationResult::Done;
 }
 
 }  // namespace
@@ -92,12 +108,12 @@ std::array<uint8_t, 20> DesignationBytes(const std::string& text) {
     return bytes;
 }
 
-bool WriteDateTime(CLoggerProtocol& protocol, const CTimeStamp& time) {
+int WriteDateTime(CLoggerProtocol& protocol, const CTimeStamp& time) {
     const std::array<uint8_t, 7> data = DateTimeBytes(time);
     return SendChecked(protocol, kDateTimeCommand, data, SumTestSum(data), 416);
 }
 
-bool WriteDesignation(CLoggerProtocol& protocol, const std::string& text) {
+int WriteDesignation(CLoggerProtocol& protocol, const std::string& text) {
     const std::array<uint8_t, 20> data = DesignationBytes(text);
     return SendChecked(protocol, kDesignationCommand, data, XorTestSum(data), 420);
 }
@@ -197,11 +213,16 @@ OperationResult CLoggerOperations::SetDesignation() {
     std::string designation = Trimmed(info.FirmwDescription);
     if (!ui.AskLoggerDesignation(designation)) return OperationResult::Refused;
 
-    WaitCursor wait(ui);
     CLoggerProtocol& protocol = *confirmed.protocol;
-    const bool written = protocol.Connect(info, 0) == CLoggerProtocol::kConnected &&
-                         WriteDesignation(protocol, designation);
-    return written ? OperationResult::Done : OperationResult::Failed;
+    int failedText = 0;
+    {
+        WaitCursor wait(ui);
+        if (protocol.Connect(info, 0) != CLoggerProtocol::kConnected)
+            return OperationResult::Failed;
+        failedText = WriteDesignation(protocol, designation);
+    }
+    return ReportWrite(ui, protocol, failedText,
+                       FormatPositional(Txt(txt::logger_nameSet), {designation}));
 }
 
 OperationResult CLoggerOperations::SetDateTime() {
@@ -222,15 +243,19 @@ OperationResult CLoggerOperations::SetDateTime() {
         return OperationResult::Refused;
     }
 
-    // The wait cursor ends however the connection went, a port that did not open included.
-    WaitCursor wait(ui);
-    if (protocol->Connect(0) != CLoggerProtocol::kConnected) return OperationResult::Failed;
-    ui.SetStatusText(Str(1201));
-    const CTimeStamp time = choice.usePcClock ? NextPcSecond() : choice.picked;
-    const bool written = WriteDateTime(*protocol, time);
-    ui.SetStatusText(Str(57345));
-    protocol->EndConnection();
-    return written ? OperationResult::Done : OperationResult::Failed;
+    CTimeStamp time;
+    int failedText = 0;
+    {
+        // The wait cursor ends however the connection went, a port that did not open included.
+        WaitCursor wait(ui);
+        if (protocol->Connect(0) != CLoggerProtocol::kConnected) return OperationResult::Failed;
+        ui.SetStatusText(Str(1201));
+        time = choice.usePcClock ? NextPcSecond() : choice.picked;
+        failedText = WriteDateTime(*protocol, time);
+        protocol->EndConnection();
+    }
+    return ReportWrite(ui, *protocol, failedText,
+                       FormatPositional(Txt(txt::logger_clockSet), {time.DisplayText()}));
 }
 
 OperationResult CLoggerOperations::ShowLoggerInformation() {

@@ -51,10 +51,11 @@ CTimeStamp LatestLoggerClock();
 enum class OperationResult { Done, Refused, Failed };
 
 // "Z": sets the Logger clock. The Logger confirms with the sum of the seven data bytes.
-bool WriteDateTime(CLoggerProtocol& protocol, const CTimeStamp& time);
+// Both writes answer 0 when confirmed, else the number of the text they produced.
+int WriteDateTime(CLoggerProtocol& protocol, const CTimeStamp& time);
 // "K": sets the designation, cut to 20 bytes at a character boundary and padded with blanks.
 // The Logger confirms with the XOR of the twenty bytes.
-bool WriteDesignation(CLoggerProtocol& protocol, const std::string& text);
+int WriteDesignation(CLoggerProtocol& protocol, const std::string& text);
 // The seven data bytes of "Z" and the twenty of "K".
 std::array<uint8_t, 7> DateTimeBytes(const CTimeStamp& time);
 std::array<uint8_t, 20> DesignationBytes(const std::string& text);

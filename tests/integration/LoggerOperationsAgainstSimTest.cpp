@@ -22,12 +22,12 @@ using Bytes = std::vector<uint8_t>;
 class LoggerOperationsTest : public ProtocolSimFixture {
 protected:
     // A Logger whose current job is in the given state, its clock fixed.
-    void StartLogger(char jobState) {
+    void StartLogger(char jobState, sim::FaultSettings faults = {}) {
         sim::Scenario scenario;
         scenario.jobs[0].report.state = jobState;
         scenario.clock = sim::SimDateTime{2024, 5, 6, 7, 8, 9};
         port.Close();  // the next operation opens the new Logger's line
-        StartSim(scenario);
+        StartSim(scenario, faults);
     }
     sim::Scenario LoggerNow() { return sim_->CurrentScenario(); }
 
@@ -143,6 +143,44 @@ TEST_F(LoggerOperationsTest, NameIsPaddedWithBlanksAndConfirmedByItsXor) {
     EXPECT_EQ(LoggerNow().designation, "abc" + std::string(17, ' '));
 }
 
+// A written clock or name is reported in the status bar; a write the Logger did not confirm
+// shows why, so it never passes for done.
+TEST_F(LoggerOperationsTest, ClockAndNameWritesSayWhatWasSetOrWhyTheyFailed) {
+    const CTimeStamp time(2025, 6, 7, 8, 9, 10);
+    const struct {
+        uint8_t command;
+        bool corrupt;
+        int message;
+        std::string status;
+    } cases[] = {
+        {'Z', false, 0, "Logger clock set to " + time.DisplayText() + "."},
+        {'K', false, 0, "Logger name set to \"Station 7\"."},
+        {'Z', true, 419, "Ready"},
+        {'K', true, 423, "Ready"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, char(c.command)) + (c.corrupt ? " corrupted" : ""));
+        ui = {};
+        ui.clockAnswer = LoggerClockChoice{.loggerTime = {}, .usePcClock = false, .picked = time};
+        ui.designationAnswer = "Station 7";
+        sim::FaultSettings faults;
+        if (c.corrupt) faults.corruptTestSumEvery[c.command] = 1;
+        StartLogger('K', faults);
+        const OperationResult result =
+            c.command == 'Z' ? operations.SetDateTime() : operations.SetDesignation();
+        EXPECT_EQ(result, c.corrupt ? OperationResult::Failed : OperationResult::Done);
+        EXPECT_EQ(ui.MessageIds(), c.message ? std::vector<int>{c.message} : std::vector<int>{});
+        if (c.message != 0) {
+            EXPECT_EQ(ui.messages[0].icon, MessageIcon::Stop);
+            EXPECT_NE(ui.messages[0].text.find("test sum"), std::string::npos)
+                << ui.messages[0].text;
+        }
+        ASSERT_FALSE(ui.statusTexts.empty());
+        EXPECT_EQ(ui.statusTexts.back(), c.status);
+        EXPECT_EQ(ui.waitCursorDepth, 0);
+    }
+}
+
 TEST_F(LoggerOperationsTest, RefusedOrCancelledDialogsWriteNothing) {
     ui.answerYes = false;
     ui.designationAnswer = "never";
@@ -161,6 +199,21 @@ TEST_F(LoggerOperationsTest, RefusedOrCancelledDialogsWriteNothing) {
     EXPECT_EQ(operations.SetDateTime(), OperationResult::Refused);
     ASSERT_TRUE(WaitForCommands(Commands().size()));
     EXPECT_EQ(Commands().find_first_of("KZR"), std::string::npos) << Commands();
+}
+
+// A line that went away (the simulator ended, as an unplugged adapter) fails the command that
+// meets it; the next one opens the port afresh and reaches the Logger now behind it.
+TEST_F(LoggerOperationsTest, TheCommandAfterALostLineOpensThePortAfresh) {
+    StartSim();
+    ASSERT_EQ(operations.ShowLoggerInformation(), OperationResult::Done);
+    StartSim();  // the first simulator ends; its line answers every use with EIO
+    ui = {};
+    EXPECT_EQ(operations.ShowLoggerInformation(), OperationResult::Failed);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_NE(ui.messages[0].text.find("COM1 ("), std::string::npos) << ui.messages[0].text;
+    ui = {};
+    EXPECT_EQ(operations.ShowLoggerInformation(), OperationResult::Done);
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(LoggerOperationsTest, WithoutALoggerEveryOperationShows322AndEndsItsWaitCursor) {
