@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "app/StringTable.h"
 #include "job/CurrentPage.h"
 #include "job/GeneralPage.h"
 #include "job/InterharmonicPage.h"
+#include "job/JobCodeTables.h"
 #include "job/JobSchedule.h"
 #include "job/JobSummary.h"
 #include "job/MeasurementPeriodPage.h"
@@ -381,6 +383,28 @@ TEST(InterharmonicPage, ChannelsAreRangeCheckedStoredAndUnique) {
     EXPECT_DOUBLE_EQ(HertzToOrder(3000, 60), 41.67);  // limited to 2500 Hz first
     EXPECT_DOUBLE_EQ(OrderToHertz(2.92, 60), 175);
     EXPECT_DOUBLE_EQ(OrderToHertz(0.01, 50), 5);
+}
+
+// The power averaging reads from its own table, on the summary page and in the list that
+// offers it.
+TEST(JobSummary, PowerAveragingIsNamedFromThePowerTable) {
+    struct Case {
+        int16_t code;
+        const char* text;
+    };
+    const Case cases[] = {{kPowerAveragingMinute, "1 minute"}, {kPowerAveragingSecond, "1 second"}};
+    for (const Case& c : cases) {
+        CMeasurementJob job;
+        job.PowMinMaxValInterval = c.code;
+        std::string shown;
+        for (const JobSummaryLine& line : JobSummary(job))
+            if (line.label == Str(232)) shown = line.value;
+        EXPECT_EQ(shown, c.text) << c.code;
+        bool offered = false;
+        for (const JobCode& code : PowerAveragingTimes(60))
+            if (code.code == c.code) offered = code.text == c.text;
+        EXPECT_TRUE(offered) << c.code;
+    }
 }
 
 TEST(JobSummary, ExtendedFamilyHidesTheNeutralAndTheCurrentsWithoutThem) {
