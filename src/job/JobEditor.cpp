@@ -191,7 +191,13 @@ int32_t JobEditor::IntervalCapacity(const std::string& designation) const {
 
 void JobEditor::ApplyLoggerOverrides() {
     job_.PowSysNomFreq = LoggerNominalFrequency(logger_);
-    job_.PowSysNomVolt = LoggerNominalVoltage(logger_);
+    const int16_t voltage = LoggerNominalVoltage(logger_);
+    // A nominal voltage that was the job's own system voltage moves with it, so that the event
+    // thresholds refer to the Logger's system; one entered for a transformer or for the
+    // voltage between phases was meant for the installation and stays.
+    if (job_.VoltTransformer != 1 && job_.NomVoltRawVal == job_.PowSysNomVolt * 100)
+        job_.NomVoltRawVal = voltage * 100;
+    job_.PowSysNomVolt = voltage;
     job_.InstrHardwNr = Family() == 400 ? 400 : 300;
     if (Family() == 400) {
         job_.ClampId = logger_.ClampId;

@@ -527,5 +527,44 @@ TEST_F(JobEditorTest, UntouchedEditorOnALoggerIsFittedToItsSensorAndStaysUnchang
     }
 }
 
+// The nominal voltage of a new job is the Logger's system voltage, so that the event
+// thresholds refer to it; a template's own nominal voltage follows the Logger only where it
+// was the template's system voltage without a transformer.
+TEST_F(JobEditorTest, NominalVoltageFollowsTheLoggersSystemVoltage) {
+    CMeasurementJob plain;
+    plain.MeasFunc = kMeasFuncA;
+    ASSERT_TRUE(WriteJobFile(dir.File("plain.aua"), plain));
+    CMeasurementJob transformer = plain;
+    transformer.VoltTransformer = 1;
+    transformer.VoltPrimaryRawVal = 2000000;
+    transformer.VoltSecondaryRawVal = 10000;
+    transformer.NomVoltRawVal = 2000000;
+    ASSERT_TRUE(WriteJobFile(dir.File("transformer.aua"), transformer));
+    struct Case {
+        const char* stored;
+        int supply;  // 1: 230 V, 2: 120 V
+        int16_t voltage;
+        int32_t nominal;
+    };
+    const Case cases[] = {
+        {"", 1, 230, 23000},
+        {"", 2, 120, 12000},
+        {"plain.aua", 2, 120, 12000},
+        {"transformer.aua", 2, 120, 2000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " supply " << c.supply);
+        settings.Write(setting::JobTemplateA, std::string(c.stored));
+        FakeLoggerAccess logger;
+        CLoggerInfo info = Logger408();
+        info.HardwSupplyVoltage = c.supply;
+        logger.identity = JobLoggerIdentity{info, true};
+        std::optional<JobEditor> editor = JobEditor::Open(kMeasFuncA, &logger, Context(), now);
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->Job().PowSysNomVolt, c.voltage);
+        EXPECT_EQ(editor->Job().NomVoltRawVal, c.nominal);
+    }
+}
+
 }  // namespace
 }  // namespace varelo
