@@ -12,12 +12,14 @@
 
 #include "ShellFixture.h"
 #include "app/CommandTable.h"
+#include "gui/app/ProgressWindow.h"
 #include "gui/job/JobEditorDialog.h"
 #include "gui/job/JobGeneralDialog.h"
 #include "gui/job/JobSummaryDialog.h"
 #include "gui/main/CommandActions.h"
 #include "gui/main/MainWindow.h"
 #include "job/JobFile.h"
+#include "logger/SaveDataProgress.h"
 #include "measurement/MeasurementFileReader.h"
 #include "support/SimProcess.h"
 
@@ -173,6 +175,33 @@ TEST_F(JobEditorDialogTest, OpenFromThePcAsksToSaveChangesFirst) {
     dialog->OpenPcButton()->click();
     EXPECT_TRUE(Saw("QFileDialog"));
     EXPECT_EQ(editor->Job().NomVoltRawVal, 40000) << "a cancelled file dialog changes nothing";
+}
+
+// The save-data window of a firmware download belongs to the dialog open at the time, the job
+// editor's summary when the job is saved from there, so that it shows above it; without an
+// open dialog it belongs to the main window.
+TEST_F(JobEditorDialogTest, TheSaveDataWindowBelongsToTheOpenDialog) {
+    const QWidget* owner = nullptr;
+    const QWidget* summary = nullptr;
+    respond = [&](QDialog& shown) {
+        if (!qobject_cast<JobSummaryDialog*>(&shown)) return int(QDialog::Rejected);
+        // Shown as running it would show it: modal.
+        shown.setWindowModality(Qt::ApplicationModal);
+        shown.show();
+        summary = &shown;
+        {
+            SaveDataProgress download(app->Ui());
+            owner = app->Ui().Progress()->parentWidget();
+        }
+        shown.hide();
+        return int(QDialog::Rejected);
+    };
+    dialog->Next();
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(owner, summary);
+
+    SaveDataProgress download(app->Ui());
+    EXPECT_EQ(app->Ui().Progress()->parentWidget(), app->Window());
 }
 
 class SetUpCommandTest : public ShellTest {
