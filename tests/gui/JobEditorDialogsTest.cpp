@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -11,10 +12,13 @@
 #include <fstream>
 
 #include "ShellFixture.h"
+#include "TextRecorder.h"
 #include "app/CommandTable.h"
 #include "gui/app/ProgressWindow.h"
+#include "gui/app/QtText.h"
 #include "gui/job/JobEditorDialog.h"
 #include "gui/job/JobGeneralDialog.h"
+#include "gui/job/JobProtocolPrintout.h"
 #include "gui/job/JobSummaryDialog.h"
 #include "gui/main/CommandActions.h"
 #include "gui/main/MainWindow.h"
@@ -202,6 +206,41 @@ TEST_F(JobEditorDialogTest, TheSaveDataWindowBelongsToTheOpenDialog) {
 
     SaveDataProgress download(app->Ui());
     EXPECT_EQ(app->Ui().Progress()->parentWidget(), app->Window());
+}
+
+// The printed job protocol draws its longest texts whole, none cut off by its column: a caption
+// of 20 characters, a text of 40 and an interharmonic channel with a text of its own.
+TEST(JobProtocolPrintout, LongestTextsArePrintedWhole) {
+    CMeasurementJob job;
+    job.MeasFunc = kMeasFuncA;
+    job.JobTitle[0] =
+        "\xC3\x9C"
+        "berlandwerk Nord AG";
+    job.JobText[0] = "Ortsnetzstation 17, Abgang 3, Trafo-Men\xC3\xBC";
+    job.NrInterHarm = 1;
+    job.HarmOrder[0] = 366;  // 183 Hz of 50 Hz
+    job.HarmMeasPrinciple[0] = 2;
+    job.HarmText[0] = "Ripple control 183 Hz";
+    JobProtocolPrintout printout(job);
+    TextRecorder paper;
+    PaintOptions options;
+    options.pxPerMm = 1200 / 25.4;
+    options.printing = true;
+    {
+        QPainter painter(&paper);
+        const QRectF a4(0, 0, options.Mm(180), options.Mm(250));  // within its margins
+        for (int page = 1; printout.PaintPage(painter, a4, options, page) && page < 5; ++page) {
+        }
+    }
+    QStringList texts;
+    for (const TextRecorder::Drawn& drawn : paper.Texts()) {
+        texts << drawn.text;
+        EXPECT_FALSE(drawn.Cut()) << drawn.text.toStdString();
+    }
+    const QString all = texts.join('|');
+    for (const JobSummaryLine& line : JobSummary(job))
+        EXPECT_TRUE(all.contains(Q(line.value))) << line.value;
+    EXPECT_TRUE(all.contains("183 Hz, 200 ms Max-Value, Ripple control 183 Hz"));
 }
 
 class SetUpCommandTest : public ShellTest {
