@@ -127,7 +127,8 @@ void WireCurrents(WireWriter& w, const CMeasurementJob& j, bool extendedFamily) 
     const bool neutralTransformer = j.NeutralCurrTransformer == 1;
     w.U32(649, neutralTransformer ? uint32_t(j.NeutralCurrPrimaryRawVal) : kNoTransformer);
     w.U32(653, neutralTransformer ? uint32_t(j.NeutralCurrSecondaryRawVal) : kNoTransformer);
-    w.U32(657, extendedFamily ? uint32_t(j.MaxClampCurr) * 100 : uint32_t(j.InstrHardwNr));
+    // Hundreds in both families, as the client reads the field back.
+    w.U32(657, (extendedFamily ? uint32_t(j.MaxClampCurr) : uint32_t(j.InstrHardwNr)) * 100);
 }
 
 // The apparent powers in kVA: total of the installation and of one measuring element.

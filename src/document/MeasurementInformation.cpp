@@ -67,9 +67,7 @@ std::string Interharmonics(const CMeasurementJob& job) {
 
 std::string PowerMinMax(const CMeasurementJob& job) {
     if (!IsAOrP(job)) return kNone;
-    if (job.PowMinMaxValInterval == 3) return Str(1056);
-    if (job.PowMinMaxValInterval == 8) return Str(1054);
-    return "";
+    return job_text::PowerAveraging(job.PowMinMaxValInterval);
 }
 
 void CurrentRows(const CMeasurementJob& job, std::vector<InformationRow>& rows) {

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "platform/CodePage.h"
+
 namespace varelo {
 
 namespace {
 
+// Characters, not bytes: the Logger takes each character as one byte of its code page.
 constexpr size_t kTitleLength = 20;
 constexpr size_t kTextLength = 40;
 
@@ -39,8 +42,8 @@ PageCheck GeneralPage::Apply(CMeasurementJob& job) const {
     if (!(hysteresis >= 0 && hysteresis <= 4))
         return Refusal(61715, JobField::Hysteresis, {"0", "4"});
     for (int n = 0; n < kJobLineCount; ++n) {
-        job.JobTitle[size_t(n)] = titles[size_t(n)].substr(0, kTitleLength);
-        job.JobText[size_t(n)] = texts[size_t(n)].substr(0, kTextLength);
+        job.JobTitle[size_t(n)] = Utf8Prefix(titles[size_t(n)], kTitleLength);
+        job.JobText[size_t(n)] = Utf8Prefix(texts[size_t(n)], kTextLength);
     }
     job.VoltUpperThreshShort = float(Hundredths(100 + positiveTolerance));
     job.VoltLowerThreshShort = float(Hundredths(100 - negativeTolerance));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/StringTable.h"
+#include "platform/CodePage.h"
 
 namespace varelo {
 
@@ -11,7 +12,7 @@ namespace {
 
 constexpr double kLowestHertz = 5;
 constexpr double kHighestHertz = 2500;
-constexpr size_t kTextLength = 30;
+constexpr size_t kTextLength = 30;  // characters
 
 PageCheck Beep() {
     return {0, JobField::InterharmonicList, "", true};
@@ -59,7 +60,7 @@ PageCheck AddInterharmonic(CMeasurementJob& job, const InterharmonicEntry& entry
     job.HarmOrder[i] = order;
     job.HarmFreqSync[i] = sync;
     job.HarmMeasPrinciple[i] = entry.principle;
-    job.HarmText[i] = entry.text.substr(0, kTextLength);
+    job.HarmText[i] = Utf8Prefix(entry.text, kTextLength);
     job.NrInterHarm = int16_t(count + 1);
     return {};
 }

@@ -51,8 +51,9 @@ std::vector<JobCode> CurrentAveragingTimes() {
 
 std::vector<JobCode> PowerAveragingTimes(int32_t interval) {
     std::vector<JobCode> codes;
-    if (interval >= 60) codes.push_back({kPowerAveragingMinute, "1 " + Str(1063)});
-    codes.push_back({kPowerAveragingSecond, "1 " + Str(1197)});
+    if (interval >= 60)
+        codes.push_back({kPowerAveragingMinute, job_text::PowerAveraging(kPowerAveragingMinute)});
+    codes.push_back({kPowerAveragingSecond, job_text::PowerAveraging(kPowerAveragingSecond)});
     return codes;
 }
 

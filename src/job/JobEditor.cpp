@@ -119,7 +119,6 @@ std::optional<JobEditor> JobEditor::OpenWith(uint32_t function, const JobLoggerI
                                              const JobEditorContext& context,
                                              const CTimeStamp& now) {
     JobEditor editor(function, context);
-    int16_t frequency = 50;
     if (identity) {
         const std::string type = LoggerTypeCodeOf(identity->info);
         if (!identity->supportsFunction || type.starts_with("30")) {
@@ -127,29 +126,36 @@ std::optional<JobEditor> JobEditor::OpenWith(uint32_t function, const JobLoggerI
             return std::nullopt;
         }
         editor.UseLogger(identity->info);
-        frequency = LoggerNominalFrequency(identity->info);
-    }
-    if (std::optional<CMeasurementJob> job =
-            JobTemplate(function, context.settings, context.ui, context.dataFolder))
-        editor.job_ = *job;
-    else
-        editor.job_ = NewJob(function, frequency, now);
-
-    if (identity) {
-        editor.ApplyLoggerOverrides();
-        editor.WarnMissingSensor();
     } else {
         std::string designation = context.settings.ReadString(setting::LastUsedBoxType);
         if (!RowOfDesignation(designation)) designation = RowOfType(kOfflineType)->designation;
         editor.ChooseType(designation);
-        editor.job_.PowSysNomFreq = 50;
-        editor.job_.PowSysNomVolt = 230;
-        editor.job_.ClampId =
-            uint8_t(std::clamp(context.settings.ReadInt(setting::LastUsedClamp), 0, 10));
-        editor.job_.MaxClampCurr =
-            uint16_t(std::clamp(context.settings.ReadInt(setting::MaxClampCurrent), 1, 65535));
     }
+    std::optional<CMeasurementJob> job =
+        JobTemplate(function, context.settings, context.ui, context.dataFolder);
+    editor.Adopt(job ? *job : editor.InitialJob(now));
+    editor.WarnMissingSensor();
     return editor;
+}
+
+CMeasurementJob JobEditor::InitialJob(const CTimeStamp& now) const {
+    if (connected_) return NewJob(function_, LoggerNominalFrequency(logger_), now);
+    // Offline: 50 Hz and 230 V, with the sensor the settings name.
+    CMeasurementJob job = NewJob(function_, 50, now);
+    job.ClampId = uint8_t(std::clamp(context_.settings.ReadInt(setting::LastUsedClamp), 0, 10));
+    job.MaxClampCurr =
+        uint16_t(std::clamp(context_.settings.ReadInt(setting::MaxClampCurrent), 1, 65535));
+    return job;
+}
+
+void JobEditor::Adopt(const CMeasurementJob& job) {
+    job_ = job;
+    if (connected_)
+        ApplyLoggerOverrides();
+    else
+        FitToType();
+    FitCurrentInputs();
+    changed_ = false;
 }
 
 void JobEditor::UseLogger(const CLoggerInfo& info) {
@@ -164,7 +170,11 @@ void JobEditor::ChooseType(const std::string& designation) {
     if (!row) return;
     designation_ = row->designation;
     typeCode_ = row->typeCode;
-    job_.InstrHardwNr = FamilyOfType(typeCode_) == 400 ? 400 : 300;
+    FitToType();
+}
+
+void JobEditor::FitToType() {
+    job_.InstrHardwNr = Family() == 400 ? 400 : 300;
     job_.NrIntervalMax = IntervalCapacity(designation_);
 }
 
@@ -180,9 +190,14 @@ int32_t JobEditor::IntervalCapacity(const std::string& designation) const {
 }
 
 void JobEditor::ApplyLoggerOverrides() {
-    if (!connected_) return;
     job_.PowSysNomFreq = LoggerNominalFrequency(logger_);
-    job_.PowSysNomVolt = LoggerNominalVoltage(logger_);
+    const int16_t voltage = LoggerNominalVoltage(logger_);
+    // A nominal voltage that was the job's own system voltage moves with it, so that the event
+    // thresholds refer to the Logger's system; one entered for a transformer or for the
+    // voltage between phases was meant for the installation and stays.
+    if (job_.VoltTransformer != 1 && job_.NomVoltRawVal == job_.PowSysNomVolt * 100)
+        job_.NomVoltRawVal = voltage * 100;
+    job_.PowSysNomVolt = voltage;
     job_.InstrHardwNr = Family() == 400 ? 400 : 300;
     if (Family() == 400) {
         job_.ClampId = logger_.ClampId;
@@ -305,13 +320,17 @@ PageCheck JobEditor::ApplyBasic(const BasicSettings& page) {
     if (!page.loggerDesignation.empty() && page.loggerDesignation != designation_)
         ChooseType(page.loggerDesignation);
     job_.InstrHardwNr = Family() == 400 ? 400 : 300;
+    FitCurrentInputs();
+    if (job_ != before) changed_ = true;
+    return {};
+}
+
+void JobEditor::FitCurrentInputs() {
     MapCurrentRanges();
     job_.NeutralMeas =
         NeutralMeasurement(job_.VoltPowSysType, typeCode_, Family() == 400 ? job_.ClampId : 0);
     const int inputs = CurrentInputsOfType(typeCode_);
     job_.CurrPowSys = inputs > 0 || (inputs < 0 && job_.ClampId != 0) ? 1 : 0;
-    if (job_ != before) changed_ = true;
-    return {};
 }
 
 void JobEditor::MapCurrentRanges() {
@@ -374,10 +393,8 @@ bool JobEditor::SaveAs() {
 bool JobEditor::LoadJobFile(const std::string& path) {
     CMeasurementJob job;
     if (!CheckFile(path) || !ReadJobFile(path, job)) return false;
-    job_ = job;
     path_ = path;
-    ApplyLoggerOverrides();
-    changed_ = false;
+    Adopt(job);
     return true;
 }
 
@@ -410,9 +427,7 @@ JobEditor::OpenResult JobEditor::OpenFromLogger(bool old, JobLoggerAccess& logge
         return OpenResult::Refused;
     }
     if (!job) return OpenResult::Failed;
-    job_ = *job;
-    ApplyLoggerOverrides();
-    changed_ = false;
+    Adopt(*job);
     return OpenResult::Opened;
 }
 

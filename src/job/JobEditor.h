@@ -119,8 +119,19 @@ private:
     JobEditor(uint32_t function, const JobEditorContext& context);
     void UseLogger(const CLoggerInfo& info);
     void ChooseType(const std::string& designation);
+    // The job without a template: the Logger's frequency, or offline 50 Hz and the sensor of
+    // the settings.
+    CMeasurementJob InitialJob(const CTimeStamp& now) const;
+    // A job from a template, a file or the Logger becomes the editor's, unchanged since: the
+    // Logger's data override it (offline the chosen type's family and capacity), and its
+    // current inputs are fitted as the basic page fits them.
+    void Adopt(const CMeasurementJob& job);
+    void FitToType();
     void ApplyLoggerOverrides();
     void WarnMissingSensor();
+    // The ranges moved to those the family and sensor offer, the neutral and whether currents
+    // are measured as the Logger type and sensor allow.
+    void FitCurrentInputs();
     void MapCurrentRanges();
 
     uint32_t function_;

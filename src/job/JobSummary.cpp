@@ -121,7 +121,7 @@ std::vector<JobSummaryLine> JobSummary(const CMeasurementJob& job) {
     out.push_back({Str(859), job_text::Fixed(job.EventHysteresis, 2) + " %", "", true});
     CurrentLines(job, shown, out);
     if (shown.currents)
-        out.push_back({Str(232), job_text::Averaging(job.PowMinMaxValInterval), "", false});
+        out.push_back({Str(232), job_text::PowerAveraging(job.PowMinMaxValInterval), "", false});
     return out;
 }
 

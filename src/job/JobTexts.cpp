@@ -5,6 +5,7 @@
 
 #include "app/StringTable.h"
 #include "app/TextKeys.h"
+#include "job/JobCodeTables.h"
 #include "measurement/MeasurementJob.h"
 #include "measurement/VoltageRangeTable.h"
 
@@ -70,6 +71,14 @@ std::string Averaging(int code) {
         case 6: return Txt(txt::job_period_tenSeconds);
         case 7: return Txt(txt::job_period_thirtySeconds);
         case 8: return Txt(txt::job_period_fortyFiveSeconds);
+        default: return "";
+    }
+}
+
+std::string PowerAveraging(int code) {
+    switch (code) {
+        case kPowerAveragingMinute: return Str(1054);
+        case kPowerAveragingSecond: return Str(1056);
         default: return "";
     }
 }

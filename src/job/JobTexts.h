@@ -13,6 +13,9 @@ namespace job_text {
 std::string IntervalLength(int seconds);
 // Averaging time of a min/max code 0 to 8; empty for another code.
 std::string Averaging(int code);
+// Averaging time of the power min/max values (`PowMinMaxValInterval`), a table of its own:
+// 8 "1 minute", 3 "1 second"; empty for another code.
+std::string PowerAveraging(int code);
 // Voltage input range: entry 2 x code + d - 2 of the range table (d = 1 phase to phase).
 int InputRangeVolts(const CMeasurementJob& job);
 // "Mo 08:00 - Fr 17:00", "daily 08:00 - 17:00".

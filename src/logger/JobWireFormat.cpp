@@ -468,7 +468,8 @@ std::array<uint8_t, kJobWriteBlockSize> EncodeJob(const CMeasurementJob& job, bo
     w.U8(648, neutralTransformer ? 1 : 0);
     w.U32(649, uint32_t(neutralTransformer ? job.NeutralCurrPrimaryRawVal : 100));
     w.U32(653, uint32_t(neutralTransformer ? job.NeutralCurrSecondaryRawVal : 100));
-    w.U32(657, extendedFamily ? uint32_t(job.MaxClampCurr) * 100 : uint32_t(job.InstrHardwNr));
+    // Read back as hundreds in both families: the clamp's maximum current or the hardware number.
+    w.U32(657, (extendedFamily ? uint32_t(job.MaxClampCurr) : uint32_t(job.InstrHardwNr)) * 100);
     const double totalPower = TotalApparentPower(job);
     w.U32(661, uint32_t(WireHundredths(totalPower)));
     w.U32(665, uint32_t(WireHundredths(totalPower / (job.IsPhaseToPhase() ? 2 : 3))));

@@ -41,6 +41,13 @@ std::string Tag(std::string_view name, bool closing) {
     return std::string(closing ? "</" : "<") + std::string(name) + ">";
 }
 
+// Everything that reads a job indexes its channels and segments with these counts, so a file
+// that counts more than there are, or fewer than none, cannot be read.
+bool CountsInRange(const CMeasurementJob& job) {
+    return job.NrInterHarm >= 0 && job.NrInterHarm <= kInterharmonicCount &&
+           job.NrMeasSectionsProg >= 0 && job.NrMeasSectionsProg <= kMeasSectionCount;
+}
+
 }  // namespace
 
 bool CMeasurementFileReader::Open(const std::string& path) {
@@ -117,7 +124,7 @@ bool CMeasurementFileReader::ReadJob(CMeasurementJob& job) {
         (job.VoltPowSysType == kPowSysDelta || job.VoltPowSysType == kPowSysTwoElementDelta)) {
         job.VoltPowSysType = phNrCurrTransducer == 1 ? kPowSysTwoElementDelta : kPowSysDelta;
     }
-    return true;
+    return CountsInRange(job);
 }
 
 template <typename Record, typename List>

@@ -26,6 +26,7 @@ public:
     int CodePage() const { return codePage_; }
 
     bool ReadLoggerInfo(CLoggerInfo& info);
+    // Also false for a job that counts more channels or segments than it has, or fewer than none.
     bool ReadJob(CMeasurementJob& job);
     // The series, at most as many rows as the job announces; a list holds only what was read.
     bool ReadIntervals(const CMeasurementJob& job, CIntervalList& list);

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -11,13 +12,18 @@
 #include <fstream>
 
 #include "ShellFixture.h"
+#include "TextRecorder.h"
 #include "app/CommandTable.h"
+#include "gui/app/ProgressWindow.h"
+#include "gui/app/QtText.h"
 #include "gui/job/JobEditorDialog.h"
 #include "gui/job/JobGeneralDialog.h"
+#include "gui/job/JobProtocolPrintout.h"
 #include "gui/job/JobSummaryDialog.h"
 #include "gui/main/CommandActions.h"
 #include "gui/main/MainWindow.h"
 #include "job/JobFile.h"
+#include "logger/SaveDataProgress.h"
 #include "measurement/MeasurementFileReader.h"
 #include "support/SimProcess.h"
 
@@ -173,6 +179,68 @@ TEST_F(JobEditorDialogTest, OpenFromThePcAsksToSaveChangesFirst) {
     dialog->OpenPcButton()->click();
     EXPECT_TRUE(Saw("QFileDialog"));
     EXPECT_EQ(editor->Job().NomVoltRawVal, 40000) << "a cancelled file dialog changes nothing";
+}
+
+// The save-data window of a firmware download belongs to the dialog open at the time, the job
+// editor's summary when the job is saved from there, so that it shows above it; without an
+// open dialog it belongs to the main window.
+TEST_F(JobEditorDialogTest, TheSaveDataWindowBelongsToTheOpenDialog) {
+    const QWidget* owner = nullptr;
+    const QWidget* summary = nullptr;
+    respond = [&](QDialog& shown) {
+        if (!qobject_cast<JobSummaryDialog*>(&shown)) return int(QDialog::Rejected);
+        // Shown as running it would show it: modal.
+        shown.setWindowModality(Qt::ApplicationModal);
+        shown.show();
+        summary = &shown;
+        {
+            SaveDataProgress download(app->Ui());
+            owner = app->Ui().Progress()->parentWidget();
+        }
+        shown.hide();
+        return int(QDialog::Rejected);
+    };
+    dialog->Next();
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(owner, summary);
+
+    SaveDataProgress download(app->Ui());
+    EXPECT_EQ(app->Ui().Progress()->parentWidget(), app->Window());
+}
+
+// The printed job protocol draws its longest texts whole, none cut off by its column: a caption
+// of 20 characters, a text of 40 and an interharmonic channel with a text of its own.
+TEST(JobProtocolPrintout, LongestTextsArePrintedWhole) {
+    CMeasurementJob job;
+    job.MeasFunc = kMeasFuncA;
+    job.JobTitle[0] =
+        "\xC3\x9C"
+        "berlandwerk Nord AG";
+    job.JobText[0] = "Ortsnetzstation 17, Abgang 3, Trafo-Men\xC3\xBC";
+    job.NrInterHarm = 1;
+    job.HarmOrder[0] = 366;  // 183 Hz of 50 Hz
+    job.HarmMeasPrinciple[0] = 2;
+    job.HarmText[0] = "Ripple control 183 Hz";
+    JobProtocolPrintout printout(job);
+    TextRecorder paper;
+    PaintOptions options;
+    options.pxPerMm = 1200 / 25.4;
+    options.printing = true;
+    {
+        QPainter painter(&paper);
+        const QRectF a4(0, 0, options.Mm(180), options.Mm(250));  // within its margins
+        for (int page = 1; printout.PaintPage(painter, a4, options, page) && page < 5; ++page) {
+        }
+    }
+    QStringList texts;
+    for (const TextRecorder::Drawn& drawn : paper.Texts()) {
+        texts << drawn.text;
+        EXPECT_FALSE(drawn.Cut()) << drawn.text.toStdString();
+    }
+    const QString all = texts.join('|');
+    for (const JobSummaryLine& line : JobSummary(job))
+        EXPECT_TRUE(all.contains(Q(line.value))) << line.value;
+    EXPECT_TRUE(all.contains("183 Hz, 200 ms Max-Value, Ripple control 183 Hz"));
 }
 
 class SetUpCommandTest : public ShellTest {

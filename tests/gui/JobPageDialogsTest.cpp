@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,8 +20,12 @@
 #include "gui/job/JobGeneralDialog.h"
 #include "gui/job/JobInterharmonicDialog.h"
 #include "gui/job/JobPeriodDialog.h"
+#include "gui/job/JobTemplatesDialog.h"
+#include "gui/logger/LoggerClockDialog.h"
+#include "gui/logger/LoggerDesignationDialog.h"
 #include "job/JobEditor.h"
 #include "job/JobSchedule.h"
+#include "platform/Clock.h"
 #include "platform/SettingsStore.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
@@ -267,6 +273,72 @@ TEST_F(JobPageDialogsTest, CurrentRefusesValuesInOrderWithTheFocusOnTheField) {
     EXPECT_EQ(dialog.Job().PhCurrSecondaryRawVal, 500);
     EXPECT_EQ(dialog.Job().PhaseCorrRawVal, -990);
     EXPECT_EQ(dialog.Job().NeutralMeas, 0);
+}
+
+// The pages show what they hold: the text fields are wide enough for their longest texts, the
+// current page heads its groups "Phase" and "Neutral", and the interharmonic text and
+// principle carry their labels.
+TEST_F(JobPageDialogsTest, FieldsShowTheirLongestTextsAndCarryTheirLabels) {
+    const JobEditor editor = Editor();
+    JobGeneralDialog general(editor, ui);
+    JobInterharmonicDialog interharmonic(editor, ui);
+    general.show();
+    interharmonic.show();
+    const struct {
+        QLineEdit* field;
+        QString text;
+    } fields[] = {
+        {general.CaptionEdit(0), QString::fromUtf8("\xC3\x9C"
+                                                   "berlandwerk Nord AG")},
+        {general.TextEdit(5), QString::fromUtf8("Ortsnetzstation 17, Abgang 3, Trafo-Men\xC3\xBC")},
+        {interharmonic.TextEdit(), QString::fromUtf8("Rundsteuersignal \xC3\x9C"
+                                                     "berlandwerks")},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.text.toStdString());
+        ASSERT_EQ(f.text.size(), f.field->maxLength());
+        f.field->setText(f.text);
+        // The frame and the line edit's own margins take a few pixels on each side.
+        EXPECT_GE(f.field->width(), f.field->fontMetrics().horizontalAdvance(f.text) + 10);
+    }
+
+    auto labelOf = [](const QWidget& dialog, const QWidget* field) {
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->buddy() == field) return label->text().toStdString();
+        return std::string();
+    };
+    EXPECT_EQ(labelOf(interharmonic, interharmonic.PrincipleList()), "Meas. principle");
+    EXPECT_EQ(labelOf(interharmonic, interharmonic.TextEdit()), "Channel specific text");
+
+    JobCurrentDialog current(editor, ui);
+    std::vector<std::string> headings;
+    for (const QGroupBox* group : current.findChildren<QGroupBox*>())
+        headings.push_back(group->title().toStdString());
+    EXPECT_EQ(headings, (std::vector<std::string>{"Phase", "Neutral"}));
+}
+
+// A title fits on its window's title bar beside the bar's buttons.
+TEST_F(JobPageDialogsTest, TitlesFitTheirWindows) {
+    const JobEditor editor = Editor();
+    JobGeneralDialog general(editor, ui);
+    JobPeriodDialog period(editor, ui);
+    JobCurrentDialog current(editor, ui);
+    JobInterharmonicDialog interharmonic(editor, ui);
+    JobTemplatesDialog templates(settings);
+    LoggerDesignationDialog designation("Feeder 7");
+    LoggerClockDialog clock(now, SystemClock());
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    constexpr int kTitleBarButtons = 100;
+    for (QDialog* dialog : std::initializer_list<QDialog*>{
+             &general, &period, &current, &interharmonic, &templates, &designation, &clock}) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        dialog->show();
+        EXPECT_GE(
+            dialog->width(),
+            QFontMetrics(titleFont).horizontalAdvance(dialog->windowTitle()) + kTitleBarButtons);
+        dialog->hide();
+    }
 }
 
 TEST_F(JobPageDialogsTest, CurrentChecksTheMeasuredNeutralAgainstTheSensor) {

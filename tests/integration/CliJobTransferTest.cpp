@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include "measurement/MeasurementFileReader.h"
+#include "measurement/MeasurementJob.h"
 #include "support/RunProgram.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
@@ -55,6 +57,30 @@ TEST(CliJobTransfer, ANewJobIsWrittenToTheLoggerAndReadBack) {
     EXPECT_EQ(old.status, 1) << old.output;
     EXPECT_NE(old.output.find("1098"), std::string::npos) << old.output;
     EXPECT_FALSE(std::filesystem::exists(dir.File("old.aua")));
+}
+
+// A new job for the Logger at hand is fitted to its sensor as the job editor's basic page fits
+// it: a flexible 1000-A transformer of three phases offers 1000 A at most, measures the currents
+// and calculates the neutral.
+TEST(CliJobTransfer, ANewJobForTheLoggerFitsItsClamp) {
+    test::TempDir dir;
+    test::SimProcess sim(std::string(VARELO_BIN_DIR) + "/logger-sim");
+    const std::string link = dir.File("ttyLogger");
+    ASSERT_TRUE(sim.Serve(
+        link, {"--scenario", std::string(VARELO_SIM_SCENARIOS_DIR) + "/408b-function-A.ini"}))
+        << sim.Output();
+    const std::string job = dir.File("clamp.aua");
+    test::ProgramResult made =
+        RunProgram(Cli(dir, link, "job new --function A --logger --output " + job));
+    ASSERT_EQ(made.status, 0) << made.output;
+    CMeasurementJob read;
+    ASSERT_TRUE(ReadJobFile(job, read));
+    EXPECT_EQ(read.ClampId, 3);
+    EXPECT_EQ(read.MaxClampCurr, 1000);
+    EXPECT_EQ(read.PhCurrClampRawVal, 100000);
+    EXPECT_EQ(read.NeutralClampCurrRawVal, 100000);
+    EXPECT_EQ(read.CurrPowSys, 1);
+    EXPECT_EQ(read.NeutralMeas, 2);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/StringTable.h"
 #include "logger/JobWireFormat.h"
 #include "logger/ProtocolDiagnostics.h"
 #include "measurement/MeasurementJob.h"
@@ -146,8 +145,7 @@ TEST(SimJobBlock, BothEncodersWriteTheSameBytes) {
 }
 
 // The job a Logger holds before any is written decodes without a substitution, with the
-// Logger's designation and clamp. The basic family's hardware number goes out unscaled and is
-// checked as hundreds, so its decoder always reports it (and keeps 300).
+// Logger's designation and clamp, in both families.
 TEST(SimJobBlock, DefaultJobDecodesInBothFamilies) {
     for (const char* type : {"408b Power Logger   1", "301b Power Logger   1"}) {
         sim::Scenario scenario;
@@ -161,9 +159,7 @@ TEST(SimJobBlock, DefaultJobDecodesInBothFamilies) {
         ProtocolDiagnostics diagnostics;
         ASSERT_TRUE(DecodeJob(sim::JobReadBlock(scenario.jobs[0], scenario), decoded, extended,
                               diagnostics));
-        const std::vector<std::string> expectedTexts =
-            extended ? std::vector<std::string>{} : std::vector{Msg(483, {"3", "300"})};
-        EXPECT_EQ(diagnostics.texts, expectedTexts) << type;
+        EXPECT_EQ(diagnostics.texts, std::vector<std::string>{}) << type;
         EXPECT_EQ(diagnostics.dataErrorCount, 0) << type;
         EXPECT_EQ(decoded.MeasFunc, kMeasFuncP) << type;
         EXPECT_EQ(decoded.JobType, kJobContinuous) << type;

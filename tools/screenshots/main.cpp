@@ -330,7 +330,7 @@ void SaveLoggerDialogs(varelo::Settings& settings, QWidget* parent) {
     SaveDialog(templates, "job-templates");
 }
 
-// The job editor offline: its basic settings page, its summary and the printed job protocol.
+// The job editor offline: its basic settings page.
 void SaveJobEditor(varelo::VareloApp& varelo, QWidget* parent) {
     using namespace varelo;
     const JobEditorContext context{varelo.AppSettings(), varelo.Ui(), DataFolder(),
@@ -340,14 +340,8 @@ void SaveJobEditor(varelo::VareloApp& varelo, QWidget* parent) {
     if (!editor) return;
     JobEditorDialog basic(*editor, varelo.Ui(), varelo.AppSettings(), nullptr, nullptr, parent);
     SaveDialog(basic, "job-basic-settings");
-    JobSummaryDialog summary(*editor, varelo.Ui(), varelo.AppSettings(), nullptr, parent);
-    SaveDialog(summary, "job-summary");
-    PrintJobProtocolToPdf(editor->Job(), "job.aua", S(folder + "/job-protocol.pdf"),
-                          varelo.AppSettings(), varelo.Ui());
 }
 
-// The job editor's sub-pages on an offline editor for function A, with a segment and two
-// interharmonic channels so that the lists show something.
 // The limit value level file editor on the current limit file, with its four sub-dialogs and
 // the VSE calculation.
 void SaveLimitEditor(varelo::VareloApp& app, QWidget* parent) {
@@ -431,6 +425,9 @@ void SaveMeasurementInformation(varelo::VareloApp& app, QWidget* parent) {
     SaveDialog(texts, "measurement-texts");
 }
 
+// The job editor's sub-pages, its summary and the printed job protocol on an offline editor for
+// function A, with a segment, two interharmonic channels and texts of the greatest length, so
+// that the lists show something and a text cut short shows.
 void SaveJobPages(varelo::VareloApp& app, QWidget* parent) {
     using namespace varelo;
     const JobEditorContext context{app.AppSettings(), app.Ui(), DataFolder(), ProgramFolder(),
@@ -439,13 +436,15 @@ void SaveJobPages(varelo::VareloApp& app, QWidget* parent) {
     std::optional<JobEditor> editor = JobEditor::OpenWith(kMeasFuncA, nullptr, context, now);
     if (!editor) return;
     CMeasurementJob job = editor->Job();
-    job.JobTitle[0] = "Substation";
-    job.JobText[0] = "Feeder 7 Nord";
+    job.JobTitle[0] =
+        "\xC3\x9C"
+        "berlandwerk Nord AG";
+    job.JobText[0] = "Ortsnetzstation 17, Abgang 3, Trafo-Men\xC3\xBC";
     MeasurementPeriodPage period(job);
     period.AddSegment(SegmentTime(1, 6, 0), SegmentTime(5, 22, 0));
     period.SetBegin(period.Job().ProgStartMeas);  // the end counts the segment's intervals
     job = period.Job();
-    AddInterharmonic(job, {false, 175, 2, "Ripple control"});
+    AddInterharmonic(job, {false, 183, 2, "Ripple control 183 Hz"});
     AddInterharmonic(job, {true, 3.5, 0, ""});
     editor->TakePage(job);
     JobGeneralDialog general(*editor, app.Ui(), parent);
@@ -456,6 +455,10 @@ void SaveJobPages(varelo::VareloApp& app, QWidget* parent) {
     SaveDialog(current, "job-current");
     JobInterharmonicDialog interharmonic(*editor, app.Ui(), parent);
     SaveDialog(interharmonic, "job-interharmonics");
+    JobSummaryDialog summary(*editor, app.Ui(), app.AppSettings(), nullptr, parent);
+    SaveDialog(summary, "job-summary");
+    PrintJobProtocolToPdf(editor->Job(), "job.aua", S(folder + "/job-protocol.pdf"),
+                          app.AppSettings(), app.Ui());
 }
 
 }  // namespace

@@ -149,7 +149,10 @@ bool QtUserInterface::AskEvaluationPeriod(PeriodQuestion& question) {
 void QtUserInterface::BeginProgress(const ProgressLayout& layout) {
     // The sink first: a window opened after its parent was disabled stays usable.
     if (!progress_ && transferSink_) transferSink_(true);
-    progress_ = std::make_unique<ProgressWindow>(layout, parent_);
+    // The dialog open at the time owns the window, so that it shows above that dialog (the job
+    // editor's summary during a firmware download) instead of behind it.
+    QWidget* owner = QApplication::activeModalWidget();
+    progress_ = std::make_unique<ProgressWindow>(layout, owner ? owner : parent_.data());
     progress_->show();
     QApplication::processEvents();
 }

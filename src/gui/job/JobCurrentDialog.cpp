@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "gui/app/QtText.h"
+#include "gui/app/WindowTitle.h"
 #include "gui/job/JobPageSupport.h"
 #include "job/CurrentPage.h"
 #include "job/JobCodeTables.h"
@@ -79,7 +80,7 @@ JobCurrentDialog::JobCurrentDialog(const JobEditor& editor, UserInterface& ui, Q
     special_->setChecked(page.specialTransformer);
     phaseShift_ = new QLineEdit(QString::number(page.phaseShift, 'f', 1));
 
-    auto* phase = new QGroupBox;
+    auto* phase = new QGroupBox(QStr(243));
     auto* phaseForm = new QFormLayout(phase);
     phaseForm->addRow(QStr(234), phaseAveraging_);
     phaseForm->addRow(QStr(219), phaseRange_);
@@ -106,7 +107,7 @@ JobCurrentDialog::JobCurrentDialog(const JobEditor& editor, UserInterface& ui, Q
     neutralPrimary_ = AmpereEdit(page.neutralPrimary);
     neutralSecondary_ = AmpereEdit(page.neutralSecondary);
 
-    auto* neutral = new QGroupBox;
+    auto* neutral = new QGroupBox(QStr(242));
     auto* neutralForm = new QFormLayout(neutral);
     neutralForm->addRow(measured_);
     neutralForm->addRow(calculated_);
@@ -130,6 +131,7 @@ JobCurrentDialog::JobCurrentDialog(const JobEditor& editor, UserInterface& ui, Q
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(groups);
     layout->addWidget(buttons);
+    KeepTitleVisible(*this);
 }
 
 void JobCurrentDialog::EnableFields() {

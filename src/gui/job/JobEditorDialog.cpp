@@ -20,6 +20,7 @@
 #include "app/UserInterface.h"
 #include "gui/app/ModalRunner.h"
 #include "gui/app/QtText.h"
+#include "gui/app/WindowTitle.h"
 #include "gui/job/JobCurrentDialog.h"
 #include "gui/job/JobGeneralDialog.h"
 #include "gui/job/JobInterharmonicDialog.h"
@@ -211,6 +212,7 @@ JobEditorDialog::JobEditorDialog(JobEditor& editor, UserInterface& ui, Settings&
         if (code == kJobTimeActivated && ApplyPage()) OpenPage(JobPageKind::Period);
     });
     Fill();
+    KeepTitleVisible(*this);
 }
 
 QRadioButton* JobEditorDialog::JobTypeButton(int jobType) const {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "gui/app/QtText.h"
+#include "gui/app/WindowTitle.h"
 #include "gui/job/JobPageSupport.h"
 #include "job/GeneralPage.h"
 #include "job/JobCodeTables.h"
@@ -39,9 +40,9 @@ JobGeneralDialog::JobGeneralDialog(const JobEditor& editor, UserInterface& ui, Q
     auto* lines = new QGridLayout;
     for (size_t i = 0; i < captions_.size(); ++i) {
         captions_[i] = new QLineEdit(Q(page.titles[i]));
-        captions_[i]->setMaxLength(kCaptionLength);
+        LimitText(*captions_[i], kCaptionLength);
         texts_[i] = new QLineEdit(Q(page.texts[i]));
-        texts_[i]->setMaxLength(kTextLength);
+        LimitText(*texts_[i], kTextLength);
         lines->addWidget(captions_[i], int(i), 0);
         lines->addWidget(texts_[i], int(i), 1);
     }
@@ -56,6 +57,8 @@ JobGeneralDialog::JobGeneralDialog(const JobEditor& editor, UserInterface& ui, Q
     hysteresis_ = NumberEdit(page.hysteresis, 2, kToleranceLength);
 
     auto* events = new QFormLayout;
+    // The lines above set the width; the short event fields keep theirs.
+    events->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     auto* positiveLabel = new QLabel(QTxt(txt::dlg_jobGeneral_positiveTolerance));
     positiveLabel->setBuddy(positive_);
     auto* negativeLabel = new QLabel(QTxt(txt::dlg_jobGeneral_negativeTolerance));
@@ -75,6 +78,7 @@ JobGeneralDialog::JobGeneralDialog(const JobEditor& editor, UserInterface& ui, Q
     layout->addLayout(lines);
     layout->addLayout(events);
     layout->addWidget(buttons);
+    KeepTitleVisible(*this);
 }
 
 QWidget* JobGeneralDialog::FieldWidget(JobField field) const {

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "gui/app/QtText.h"
+#include "gui/app/WindowTitle.h"
 #include "gui/job/JobPageSupport.h"
 #include "job/InterharmonicPage.h"
 #include "job/JobCodeTables.h"
@@ -48,7 +49,7 @@ JobInterharmonicDialog::JobInterharmonicDialog(const JobEditor& editor, UserInte
         principle_->addItem(Q(p.text), p.code);
     principle_->setCurrentIndex(principle_->findData(int(kDefaultMeasuringPrinciple)));
     text_ = new QLineEdit;
-    text_->setMaxLength(kTextLength);
+    LimitText(*text_, kTextLength);
     channels_ = new QListWidget;
     channels_->setMinimumWidth(fontMetrics().averageCharWidth() * kListCharacters);
     add_ = new QPushButton(QTxt(txt::dlg_jobInterharmonic_add));
@@ -68,8 +69,15 @@ JobInterharmonicDialog::JobInterharmonicDialog(const JobEditor& editor, UserInte
     entry->addWidget(valueLabel_, 1, 0);
     entry->addWidget(value_, 1, 1);
     entry->addWidget(unit_, 1, 2);
-    entry->addWidget(principle_, 2, 0, 1, 3);
-    entry->addWidget(text_, 3, 0, 1, 3);
+    auto* principleLabel = new QLabel(QStr(238));
+    principleLabel->setBuddy(principle_);
+    entry->addWidget(principleLabel, 2, 0);
+    entry->addWidget(principle_, 2, 1, 1, 2);
+    auto* textLabel = new QLabel(QStr(231));
+    textLabel->setBuddy(text_);
+    entry->addWidget(textLabel, 3, 0, 1, 3);
+    entry->addWidget(text_, 4, 0, 1, 3);
+    entry->setRowStretch(5, 1);
     auto* listButtons = new QVBoxLayout;
     listButtons->addWidget(add_);
     listButtons->addWidget(delete_);
@@ -86,6 +94,7 @@ JobInterharmonicDialog::JobInterharmonicDialog(const JobEditor& editor, UserInte
     layout->addLayout(body);
     layout->addWidget(buttons);
     RefreshList();
+    KeepTitleVisible(*this);
 }
 
 void JobInterharmonicDialog::ShowMeasurement(bool relative) {

@@ -23,6 +23,15 @@ bool ShowPageCheck(const PageCheck& check, UserInterface& ui, QWidget* field) {
     return false;
 }
 
+void LimitText(QLineEdit& field, int characters) {
+    field.setMaxLength(characters);
+    // Digits are about as wide as the letters of a text on average; the frame and the field's
+    // margins need a few pixels more.
+    constexpr int kFrame = 12;
+    const QString sample(characters, QLatin1Char('0'));
+    field.setMinimumWidth(field.fontMetrics().horizontalAdvance(sample) + kFrame);
+}
+
 double EnteredNumber(const QLineEdit& field) {
     bool ok = false;
     const double value = field.text().trimmed().toDouble(&ok);

@@ -22,4 +22,7 @@ bool ShowPageCheck(const PageCheck& check, UserInterface& ui, QWidget* field);
 // The number in an entry field; NaN when it is none, so that it fails every range check.
 double EnteredNumber(const QLineEdit& field);
 
+// A text field of at most characters characters, wide enough to show them all.
+void LimitText(QLineEdit& field, int characters);
+
 }  // namespace varelo

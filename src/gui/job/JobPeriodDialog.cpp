@@ -16,6 +16,7 @@
 #include <ctime>
 
 #include "gui/app/QtText.h"
+#include "gui/app/WindowTitle.h"
 #include "gui/job/JobPageSupport.h"
 #include "job/JobEditor.h"
 #include "job/JobSchedule.h"
@@ -149,6 +150,7 @@ JobPeriodDialog::JobPeriodDialog(const JobEditor& editor, UserInterface& ui, QWi
     layout->addLayout(period);
     layout->addWidget(segmentBox);
     layout->addWidget(buttons);
+    KeepTitleVisible(*this);
 }
 
 void JobPeriodDialog::ShowPeriod() {

@@ -47,7 +47,10 @@ bool JobProtocolPrintout::PaintPage(QPainter& painter, const QRectF& area,
         painter.setFont(options.Font(kTextMm, heading));
         const double indent = line.indented ? options.Mm(kIndentMm) : 0;
         const QRectF label(area.left() + indent, y, labelWidth - indent, lineHeight);
-        const QRectF value(area.left() + labelWidth, y, valueWidth, lineHeight);
+        // A line without a neutral value (the texts, the interharmonic channels) has the rest
+        // of the line for its value.
+        const double width = line.neutralValue.empty() ? area.width() - labelWidth : valueWidth;
+        const QRectF value(area.left() + labelWidth, y, width, lineHeight);
         const QRectF neutral(area.left() + labelWidth + valueWidth, y,
                              area.width() - labelWidth - valueWidth, lineHeight);
         const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;

@@ -11,6 +11,7 @@
 #include "app/StringTable.h"
 #include "gui/app/ModalRunner.h"
 #include "gui/app/QtText.h"
+#include "gui/app/WindowTitle.h"
 #include "gui/job/JobProtocolPrintout.h"
 #include "gui/print/PrintJob.h"
 #include "gui/print/SharedPrinter.h"
@@ -68,6 +69,7 @@ JobSummaryDialog::JobSummaryDialog(JobEditor& editor, UserInterface& ui, Setting
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lines_);
     layout->addLayout(buttons);
+    KeepTitleVisible(*this);
 
     connect(close_, &QPushButton::clicked, this, [this] { done(kClose); });
     connect(print_, &QPushButton::clicked, this, &JobSummaryDialog::Print);

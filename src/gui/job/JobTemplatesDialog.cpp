@@ -13,6 +13,7 @@
 
 #include "gui/app/ModalRunner.h"
 #include "gui/app/QtText.h"
+#include "gui/app/WindowTitle.h"
 #include "job/JobFile.h"
 #include "platform/Paths.h"
 
@@ -33,6 +34,7 @@ JobTemplatesDialog::JobTemplatesDialog(Settings& settings, QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     Refresh();
+    KeepTitleVisible(*this);
 }
 
 QWidget* JobTemplatesDialog::MakeGroup(size_t row, const QString& title, const QString& boxText) {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "gui/app/QtText.h"
+#include "gui/app/WindowTitle.h"
 #include "logger/LoggerOperations.h"
 #include "platform/Clock.h"
 
@@ -51,6 +52,7 @@ LoggerClockDialog::LoggerClockDialog(const CTimeStamp& loggerTime, Clock& clock,
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);
+    KeepTitleVisible(*this);
 
     timer_.setInterval(kFollowIntervalMs);
     connect(&timer_, &QTimer::timeout, this, &LoggerClockDialog::FollowPcClock);

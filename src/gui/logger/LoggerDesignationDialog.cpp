@@ -1,11 +1,13 @@
 #include "gui/logger/LoggerDesignationDialog.h"
-#include "gui/app/QtText.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include "gui/app/QtText.h"
+#include "gui/app/WindowTitle.h"
 
 namespace varelo {
 
@@ -27,6 +29,7 @@ LoggerDesignationDialog::LoggerDesignationDialog(const QString& designation, QWi
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);
+    KeepTitleVisible(*this);
     field_->setFocus();
 }
 

@@ -161,6 +161,30 @@ TEST_F(Vamor800DocTest, FailuresLeaveNoDocument) {
     }
 }
 
+// A measurement whose job counts more channels or segments than there are is unreadable.
+TEST_F(Vamor800DocTest, CountsOutsideTheirArraysAreReportedAsAnUnreadableFile) {
+    options.SetEn50160WarningHidden(true);
+    struct Case {
+        int16_t channels;
+        int16_t segments;
+        std::vector<int> messages;
+    };
+    const Case cases[] = {
+        {-1, 0, {374}}, {6, 0, {374}}, {0, -1, {374}}, {0, 3, {374}}, {5, 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.channels << " channels, " << c.segments << " segments");
+        MeasurementData d = Measurement(3);
+        d.job.NrInterHarm = c.channels;
+        d.job.NrMeasSectionsProg = c.segments;
+        ui.messages.clear();
+        CVamor800Doc doc(settings, ui, options);
+        EXPECT_EQ(doc.OpenFile(Save(d)), c.messages.empty());
+        EXPECT_EQ(ui.MessageIds(), c.messages);
+    }
+}
+
 TEST_F(Vamor800DocTest, CommandsFollowTheMeasurement) {
     options.SetEn50160WarningHidden(true);
     MeasurementData d = Measurement(3);

@@ -10,6 +10,7 @@
 #include "job/JobEditor.h"
 #include "job/JobFile.h"
 #include "job/JobSchedule.h"
+#include "measurement/MeasurementFileWriter.h"
 #include "platform/SettingsStore.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
@@ -427,6 +428,141 @@ TEST_F(JobEditorTest, AJobIsCheckedAsThePagesWouldRefuseIt) {
         JobEditor editor = Offline();
         ASSERT_TRUE(editor.LoadJobFile(dir.File("job.aua")));
         EXPECT_EQ(CheckJobPages(editor).message, c.message);
+    }
+}
+
+// Offline, a template keeps its own frequency, voltages and sensor: the offline defaults are
+// those of a job without one. Opening the template's file on the PC gives the same job.
+TEST_F(JobEditorTest, OfflineTemplateKeepsItsSystemAndAgreesWithOpeningItsFile) {
+    settings.Write(setting::LastUsedClamp, 5);
+    settings.Write(setting::MaxClampCurrent, 2000);
+    CMeasurementJob made;
+    made.MeasFunc = kMeasFuncA;
+    made.PowSysNomFreq = 60;
+    made.PowSysNomVolt = 120;
+    made.NomVoltRawVal = 12000;
+    made.VoltUpperThreshShort = 105;
+    made.InstrHardwNr = 400;
+    made.ClampId = 3;
+    made.MaxClampCurr = 1000;
+    ASSERT_TRUE(WriteJobFile(dir.File("sixty.aua"), made));
+    struct Case {
+        const char* stored;  // the template setting
+        int16_t frequency;
+        int16_t voltage;
+        int32_t nominal;
+        uint8_t clamp;
+        uint16_t maxClamp;
+    };
+    const Case cases[] = {
+        {"", 50, 230, 23000, 5, 2000},
+        {"sixty.aua", 60, 120, 12000, 3, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        settings.Write(setting::JobTemplateA, std::string(c.stored));
+        const JobEditor editor = Offline();
+        EXPECT_EQ(editor.Job().PowSysNomFreq, c.frequency);
+        EXPECT_EQ(editor.Job().PowSysNomVolt, c.voltage);
+        EXPECT_EQ(editor.Job().NomVoltRawVal, c.nominal);
+        EXPECT_EQ(editor.Job().ClampId, c.clamp);
+        EXPECT_EQ(editor.Job().MaxClampCurr, c.maxClamp);
+        EXPECT_FALSE(editor.Changed());
+    }
+    settings.Write(setting::JobTemplateA, std::string("sixty.aua"));
+    const JobEditor fromTemplate = Offline();
+    settings.Write(setting::JobTemplateA, std::string());
+    JobEditor fromFile = Offline();
+    ASSERT_TRUE(fromFile.LoadJobFile(dir.File("sixty.aua")));
+    EXPECT_EQ(fromFile.Job(), fromTemplate.Job());
+}
+
+// An editor opened on a Logger fits the job's current inputs to the Logger's sensor at once,
+// as its basic page does (and as "job new --logger" stores it), so the first check of the
+// untouched page changes nothing and "Open" has nothing to ask about.
+TEST_F(JobEditorTest, UntouchedEditorOnALoggerIsFittedToItsSensorAndStaysUnchanged) {
+    struct Case {
+        const char* type;
+        uint8_t clamp;
+        uint16_t maxClamp;
+        int32_t range;  // 0.01 A
+        int16_t neutral;
+        int16_t currents;
+    };
+    const Case cases[] = {
+        {"408b", 5, 1000, 100000, 2, 1},  // 1000 A and 100 A offered: 1500 A moves to 1000 A
+        {"408b", 6, 600, 60000, 1, 1},
+        {"408b", 2, 3000, 150000, 1, 1},  // 3000, 1500, 150, 15 A: 1500 A stays
+        {"408b", 0, 1500, 150000, 0, 0},
+        {"404b", 0, 1500, 150000, 1, 1},  // four inputs of its own
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " sensor " << int(c.clamp));
+        ui = {};
+        FakeLoggerAccess logger;
+        CLoggerInfo info = Logger408();
+        info.HardwType = c.type;
+        info.ClampId = c.clamp;
+        info.MaxClampCurr = c.maxClamp;
+        logger.identity = JobLoggerIdentity{info, true};
+        std::optional<JobEditor> editor = JobEditor::Open(kMeasFuncA, &logger, Context(), now);
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->Job().PhCurrClampRawVal, c.range);
+        EXPECT_EQ(editor->Job().NeutralClampCurrRawVal, c.range);
+        EXPECT_EQ(editor->Job().NeutralMeas, c.neutral);
+        EXPECT_EQ(editor->Job().CurrPowSys, c.currents);
+        ASSERT_TRUE(editor->ApplyBasic(editor->Basic()).Accepted());
+        EXPECT_FALSE(editor->Changed());
+
+        // A job read from the Logger with ranges of another sensor is fitted as it comes in.
+        logger.current.MeasFunc = kMeasFuncA;
+        logger.current.PhCurrClampRawVal = 250000;
+        logger.current.NeutralClampCurrRawVal = 250000;
+        ASSERT_EQ(editor->OpenFromLogger(false, logger), JobEditor::OpenResult::Opened);
+        EXPECT_TRUE(ui.asked.empty());
+        ASSERT_TRUE(editor->ApplyBasic(editor->Basic()).Accepted());
+        EXPECT_FALSE(editor->Changed());
+        EXPECT_EQ(editor->OpenFromLogger(false, logger), JobEditor::OpenResult::Opened);
+        EXPECT_TRUE(ui.asked.empty()) << "asked " << ui.asked.front().id;
+    }
+}
+
+// The nominal voltage of a new job is the Logger's system voltage, so that the event
+// thresholds refer to it; a template's own nominal voltage follows the Logger only where it
+// was the template's system voltage without a transformer.
+TEST_F(JobEditorTest, NominalVoltageFollowsTheLoggersSystemVoltage) {
+    CMeasurementJob plain;
+    plain.MeasFunc = kMeasFuncA;
+    ASSERT_TRUE(WriteJobFile(dir.File("plain.aua"), plain));
+    CMeasurementJob transformer = plain;
+    transformer.VoltTransformer = 1;
+    transformer.VoltPrimaryRawVal = 2000000;
+    transformer.VoltSecondaryRawVal = 10000;
+    transformer.NomVoltRawVal = 2000000;
+    ASSERT_TRUE(WriteJobFile(dir.File("transformer.aua"), transformer));
+    struct Case {
+        const char* stored;
+        int supply;  // 1: 230 V, 2: 120 V
+        int16_t voltage;
+        int32_t nominal;
+    };
+    const Case cases[] = {
+        {"", 1, 230, 23000},
+        {"", 2, 120, 12000},
+        {"plain.aua", 2, 120, 12000},
+        {"transformer.aua", 2, 120, 2000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " supply " << c.supply);
+        settings.Write(setting::JobTemplateA, std::string(c.stored));
+        FakeLoggerAccess logger;
+        CLoggerInfo info = Logger408();
+        info.HardwSupplyVoltage = c.supply;
+        logger.identity = JobLoggerIdentity{info, true};
+        std::optional<JobEditor> editor = JobEditor::Open(kMeasFuncA, &logger, Context(), now);
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->Job().PowSysNomVolt, c.voltage);
+        EXPECT_EQ(editor->Job().NomVoltRawVal, c.nominal);
     }
 }
 

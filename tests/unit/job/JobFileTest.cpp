@@ -4,8 +4,12 @@
 
 #include "app/Settings.h"
 #include "job/DeviceTypeFile.h"
+#include "job/InterharmonicPage.h"
+#include "job/JobEditor.h"
 #include "job/JobFile.h"
+#include "job/JobSchedule.h"
 #include "job/JobTemplatesForm.h"
+#include "job/MeasurementPeriodPage.h"
 #include "logger/SoftwareInformation.h"
 #include "measurement/MeasurementFileReader.h"
 #include "measurement/MeasurementFileWriter.h"
@@ -99,6 +103,51 @@ TEST_F(JobFileTest, TemplateOfAnUnknownFunctionShows1010) {
     settings.Write(setting::JobTemplateA, "seven.aua");
     EXPECT_FALSE(JobTemplate(kMeasFuncA, settings, ui, dir.Path()));
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{1010});
+}
+
+// The pages index their arrays with the counts, so a file whose counts lie outside them is
+// unreadable: as a job file to open, as a template, and for the pages afterwards.
+TEST_F(JobFileTest, CountsOutsideTheirArraysMakeTheFileUnreadable) {
+    struct Case {
+        int16_t channels;
+        int16_t segments;
+        bool readable;
+    };
+    const Case cases[] = {
+        {-1, 0, false}, {6, 0, false}, {0, -1, false}, {0, 3, false},
+        {5, 0, true},   {0, 2, true},  {0, 0, true},
+    };
+    const JobEditorContext context{settings, ui, dir.Path(), dir.Path(), dir.Path()};
+    const CTimeStamp now(2024, 3, 5, 14, 37, 21);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "NrInterHarm=" << c.channels << " NrMeasSectionsProg=" << c.segments);
+        CMeasurementJob written;
+        written.MeasFunc = kMeasFuncA;
+        written.JobText[0] = "from the file";
+        written.NrInterHarm = c.channels;
+        written.NrMeasSectionsProg = c.segments;
+        // Written past every check, as a file from elsewhere would be.
+        ASSERT_TRUE(WriteJobFile(dir.File("counts.aua"), written));
+        CMeasurementJob read;
+        EXPECT_EQ(ReadJobFile(dir.File("counts.aua"), read), c.readable);
+        settings.Write(setting::JobTemplateA, "counts.aua");
+        EXPECT_EQ(JobTemplate(kMeasFuncA, settings, ui, dir.Path()).has_value(), c.readable);
+        settings.Write(setting::JobTemplateA, "");
+        std::optional<JobEditor> editor = JobEditor::Open(kMeasFuncA, nullptr, context, now);
+        ASSERT_TRUE(editor);
+        ASSERT_EQ(editor->LoadJobFile(dir.File("counts.aua")), c.readable);
+        EXPECT_EQ(editor->Job().JobText[0], c.readable ? "from the file" : "");
+        if (c.readable) continue;
+        // What crashed: the interharmonic and period pages on the job the editor kept.
+        CMeasurementJob job = editor->Job();
+        EXPECT_TRUE(AddInterharmonic(job, {false, 175, 2, "Ripple control"}).Accepted());
+        EXPECT_EQ(job.NrInterHarm, 1);
+        MeasurementPeriodPage period(job);
+        EXPECT_TRUE(period.AddSegment(SegmentTime(1, 8, 0), SegmentTime(5, 17, 0)).Accepted());
+        EXPECT_EQ(period.Job().NrMeasSectionsProg, 1);
+    }
+    EXPECT_TRUE(ui.messages.empty()) << "unreadable job files are passed over silently";
 }
 
 TEST_F(JobFileTest, TemplatesFormFollowsTheCheckBoxAndSelectRules) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "app/StringTable.h"
 #include "job/CurrentPage.h"
 #include "job/GeneralPage.h"
 #include "job/InterharmonicPage.h"
+#include "job/JobCodeTables.h"
 #include "job/JobSchedule.h"
 #include "job/JobSummary.h"
 #include "job/MeasurementPeriodPage.h"
+#include "logger/JobWireFormat.h"
+#include "logger/LoggerOperations.h"
 #include "support/RecordingUserInterface.h"
 
 namespace varelo {
@@ -54,6 +58,73 @@ TEST(GeneralPage, TolerancesAndHysteresisAreCheckedInOrderThenRounded) {
     EXPECT_FLOAT_EQ(job.VoltUpperThreshShort, 107.5f);
     EXPECT_FLOAT_EQ(job.VoltLowerThreshShort, 87.7f);
     EXPECT_EQ(job.JobTitle[0].size(), 20u);
+}
+
+// Texts are cut to a number of characters, never inside one, and reach the Logger whole: its
+// 8-bit code page holds each of these characters in one byte.
+TEST(GeneralPage, TextsAreCutByCharactersAndReachTheLoggerWhole) {
+    enum class Field { Caption, Text, Interharmonic };
+    struct Case {
+        Field field;
+        std::string entered;
+        std::string kept;
+    };
+    // "Überlandwerk Nord AG" of 20 characters, a text of 40 ending in "ü" and a channel text of
+    // 30, each with a character of two bytes.
+    const std::string company =
+        "\xC3\x9C"
+        "berlandwerk Nord AG";
+    const std::string feeder = "Ortsnetzstation 17, Abgang 3, Trafo-Men\xC3\xBC";
+    const std::string ripple =
+        "Rundsteuersignal \xC3\x9C"
+        "berlandwerks";
+    const std::string umlauts = [] {
+        std::string text;
+        for (int n = 0; n < 40; ++n)
+            text += "\xC3\xA4";
+        return text;
+    }();
+    const Case cases[] = {
+        {Field::Caption, company, company},
+        {Field::Caption, company + "!", company},
+        {Field::Text, feeder, feeder},
+        {Field::Text, feeder + "s", feeder},
+        {Field::Text, umlauts, umlauts},
+        {Field::Interharmonic, ripple, ripple},
+        {Field::Interharmonic, ripple + "!", ripple},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entered);
+        auto text = [&c](const CMeasurementJob& job) {
+            switch (c.field) {
+                case Field::Caption: return job.JobTitle[0];
+                case Field::Text: return job.JobText[0];
+                case Field::Interharmonic: return job.HarmText[0];
+            }
+            return std::string();
+        };
+        CMeasurementJob job;
+        GeneralPage page = GeneralPage::Of(job);
+        if (c.field == Field::Caption) page.titles[0] = c.entered;
+        if (c.field == Field::Text) page.texts[0] = c.entered;
+        ASSERT_TRUE(page.Apply(job).Accepted());
+        if (c.field == Field::Interharmonic) {
+            ASSERT_TRUE(AddInterharmonic(job, {false, 183, 2, c.entered}).Accepted());
+        }
+        EXPECT_EQ(text(job), c.kept);
+
+        const auto written = EncodeJob(job, true);
+        std::vector<uint8_t> block(written.begin(), written.end());
+        block.resize(kJobReadBlockSize);
+        CMeasurementJob back;
+        ProtocolDiagnostics diagnostics;
+        ASSERT_TRUE(DecodeJob(block, back, true, diagnostics));
+        EXPECT_EQ(text(back), c.kept);
+    }
+    // The Logger's designation: 20 characters, one byte each.
+    const std::array<uint8_t, 20> designation = DesignationBytes(company + "!");
+    EXPECT_EQ(designation[0], 0xDC);
+    EXPECT_EQ(std::string(designation.begin() + 1, designation.end()), "berlandwerk Nord AG");
 }
 
 // A time activated job of 600-s intervals on linear memory for 1008 intervals.
@@ -312,6 +383,28 @@ TEST(InterharmonicPage, ChannelsAreRangeCheckedStoredAndUnique) {
     EXPECT_DOUBLE_EQ(HertzToOrder(3000, 60), 41.67);  // limited to 2500 Hz first
     EXPECT_DOUBLE_EQ(OrderToHertz(2.92, 60), 175);
     EXPECT_DOUBLE_EQ(OrderToHertz(0.01, 50), 5);
+}
+
+// The power averaging reads from its own table, on the summary page and in the list that
+// offers it.
+TEST(JobSummary, PowerAveragingIsNamedFromThePowerTable) {
+    struct Case {
+        int16_t code;
+        const char* text;
+    };
+    const Case cases[] = {{kPowerAveragingMinute, "1 minute"}, {kPowerAveragingSecond, "1 second"}};
+    for (const Case& c : cases) {
+        CMeasurementJob job;
+        job.PowMinMaxValInterval = c.code;
+        std::string shown;
+        for (const JobSummaryLine& line : JobSummary(job))
+            if (line.label == Str(232)) shown = line.value;
+        EXPECT_EQ(shown, c.text) << c.code;
+        bool offered = false;
+        for (const JobCode& code : PowerAveragingTimes(60))
+            if (code.code == c.code) offered = code.text == c.text;
+        EXPECT_TRUE(offered) << c.code;
+    }
 }
 
 TEST(JobSummary, ExtendedFamilyHidesTheNeutralAndTheCurrentsWithoutThem) {

@@ -184,7 +184,7 @@ TEST(JobEncode, CodedFieldsFollowTheirTables) {
         {"basic range code 15.01 A", SET(j.PhCurrClampRawVal = 1501), 617, {9}, false},
         {"basic range code 150 A", SET(j.PhCurrClampRawVal = 15000), 617, {9}, false},
         {"basic range code 150.01 A", SET(j.PhCurrClampRawVal = 15001), 617, {10}, false},
-        {"basic hardware number", SET(), 657, {0x00, 0x00, 0x01, 0x2C}, false},
+        {"basic hardware number", SET(), 657, {0x00, 0x00, 0x75, 0x30}, false},
         {"upper threshold 109.999", SET(j.VoltUpperThreshShort = 109.999f), 613, {0x2A, 0xF8}},
         {"upper threshold 110.004", SET(j.VoltUpperThreshShort = 110.004f), 613, {0x2A, 0xF8}},
         {"hysteresis 0.994", SET(j.EventHysteresis = 0.994), 673, {0x00, 0x63}},
@@ -271,44 +271,58 @@ TEST(JobEncode, HundredthsRoundHalfUpAndStayWithin32Bits) {
         EXPECT_EQ(WireHundredths(value), expected) << value;
 }
 
+// What goes to the Logger comes back equal in both families, the hardware field included: the
+// extended family's clamp maximum and the basic family's hardware number, both in hundreds.
 TEST(JobEncode, DecodingAnEncodedJobGivesItBack) {
-    CMeasurementJob job = DistinctJob();
-    job.JobTitle[2] = "ABCDEFGHIJKLMNOPQRSTU";
-    job.JobText[2] = std::string(41, 'x');
-    job.VoltPowSysType = kPowSysTwoElementDelta;
-    job.MeasFunc = kMeasFuncA;
-    job.NrInterHarm = 5;
-    job.HarmText[4] = std::string(30, 'z');
-    job.NeutralCurrTransformer = 1;
-    job.VoltUpperThreshShort = 110.5f;
-    job.EventMemModel = 1;
-    job.InstrHardwNr = 400;
-    job.ClampId = 10;
-    job.MaxClampCurr = 65535;
-    // The Logger's report appended to what it was sent.
-    job.IntervalMem = 1;
-    job.StatMem = 2;
-    job.EventMem = 1;
-    job.EventOpen = 3;
-    job.MeasStartMeasured = CTimeStamp(2024, 2, 29, 10, 0, 1);
-    const Block sent = EncodeJob(job, true);
-    std::vector<uint8_t> answer(sent.begin(), sent.end());
-    const std::vector<uint8_t> report = {1,  0,  9, 2, 4, 1, 0, 7, 3, 24, 2,
-                                         29, 10, 0, 1, 0, 0, 0, 0, 0, 0};
-    answer.insert(answer.end(), report.begin(), report.end());
+    struct Family {
+        bool extended;
+        int32_t hardware;
+        uint8_t clamp;
+        uint16_t maxClamp;  // the basic family leaves the job's own
+    };
+    const Family families[] = {{true, 400, 10, 65535}, {false, 300, 0, 1500}};
+    for (const Family& f : families) {
+        SCOPED_TRACE(f.extended ? "extended family" : "basic family");
+        CMeasurementJob job = DistinctJob();
+        job.JobTitle[2] = "ABCDEFGHIJKLMNOPQRSTU";
+        job.JobText[2] = std::string(41, 'x');
+        job.VoltPowSysType = kPowSysTwoElementDelta;
+        job.MeasFunc = kMeasFuncA;
+        job.NrInterHarm = 5;
+        job.HarmText[4] = std::string(30, 'z');
+        job.NeutralCurrTransformer = 1;
+        job.VoltUpperThreshShort = 110.5f;
+        job.EventMemModel = 1;
+        job.InstrHardwNr = f.hardware;
+        job.ClampId = f.clamp;
+        job.MaxClampCurr = f.maxClamp;
+        // The Logger's report appended to what it was sent.
+        job.IntervalMem = 1;
+        job.StatMem = 2;
+        job.EventMem = 1;
+        job.EventOpen = 3;
+        job.MeasStartMeasured = CTimeStamp(2024, 2, 29, 10, 0, 1);
+        const Block sent = EncodeJob(job, f.extended);
+        std::vector<uint8_t> answer(sent.begin(), sent.end());
+        const std::vector<uint8_t> report = {1,  0,  9, 2, 4, 1, 0, 7, 3, 24, 2,
+                                             29, 10, 0, 1, 0, 0, 0, 0, 0, 0};
+        answer.insert(answer.end(), report.begin(), report.end());
 
-    CMeasurementJob decoded;
-    ProtocolDiagnostics diagnostics;
-    ASSERT_TRUE(DecodeJob(answer, decoded, true, diagnostics));
-    EXPECT_TRUE(diagnostics.texts.empty()) << diagnostics.texts.front();
-    EXPECT_TRUE(decoded == job);
-    // Spot checks that say which field differs when the whole does not match.
-    EXPECT_EQ(decoded.JobTitle, job.JobTitle);
-    EXPECT_EQ(decoded.JobText, job.JobText);
-    EXPECT_EQ(decoded.HarmText, job.HarmText);
-    EXPECT_EQ(decoded.VoltPowSysType, job.VoltPowSysType);
-    EXPECT_EQ(decoded.NeutralCurrPrimaryRawVal, job.NeutralCurrPrimaryRawVal);
-    EXPECT_EQ(decoded.NrMeasSectionsProgStart, job.NrMeasSectionsProgStart);
+        CMeasurementJob decoded;
+        ProtocolDiagnostics diagnostics;
+        ASSERT_TRUE(DecodeJob(answer, decoded, f.extended, diagnostics));
+        EXPECT_TRUE(diagnostics.texts.empty()) << diagnostics.texts.front();
+        EXPECT_TRUE(decoded == job);
+        // Spot checks that say which field differs when the whole does not match.
+        EXPECT_EQ(decoded.JobTitle, job.JobTitle);
+        EXPECT_EQ(decoded.JobText, job.JobText);
+        EXPECT_EQ(decoded.HarmText, job.HarmText);
+        EXPECT_EQ(decoded.VoltPowSysType, job.VoltPowSysType);
+        EXPECT_EQ(decoded.NeutralCurrPrimaryRawVal, job.NeutralCurrPrimaryRawVal);
+        EXPECT_EQ(decoded.NrMeasSectionsProgStart, job.NrMeasSectionsProgStart);
+        EXPECT_EQ(decoded.InstrHardwNr, job.InstrHardwNr);
+        EXPECT_EQ(decoded.MaxClampCurr, job.MaxClampCurr);
+    }
 }
 
 }  // namespace
