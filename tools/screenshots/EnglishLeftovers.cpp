@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "app/StringTable.h"
-#include "gui/info/MeasurementInfoDialog.h"
+#include "gui/app/QtText.h"
 
 namespace {
 

@@ -17,6 +17,10 @@ inline QString Q(const std::string& text) {
 inline std::string S(const QString& text) {
     return text.toStdString();
 }
+// Marks a widget whose texts come from a file (a job's texts, analysis definitions) rather than
+// from the program's string table: they stay as the file has them in every language.
+inline constexpr char kFileTextProperty[] = "fileText";
+
 // A string-table text as a Qt string.
 inline QString QStr(int id) {
     return Q(Str(id));

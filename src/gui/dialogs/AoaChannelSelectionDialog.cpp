@@ -79,6 +79,8 @@ AoaChannelSelectionDialog::AoaChannelSelectionDialog(const CVamor800Doc& doc, Se
         phases_[i] = button;
     }
 
+    groups_->setProperty(kFileTextProperty, true);
+    applications_->setProperty(kFileTextProperty, true);
     auto* groupCaption = new QLabel(QTxt(txt::dlg_aoaChannelSelection_applicationGroup));
     groupCaption->setBuddy(groups_);
     channels_->setSelectionMode(QAbstractItemView::NoSelection);

@@ -13,8 +13,6 @@ namespace varelo {
 
 class CVamor800Doc;
 
-// A label that shows text read from the file rather than one of the program's texts.
-inline constexpr char kFileTextProperty[] = "fileText";
 class Settings;
 class UserInterface;
 
