@@ -244,7 +244,9 @@ TEST_F(TimeplotDialogsTest, LimitValueListsHarmonicsOnceAndWithoutRemovesTheLine
     harmonics.SetLimitLine(1, 0);
     LimitValueDialog dialog(harmonics, *doc);
     EXPECT_EQ(dialog.windowTitle(), "Level-Time Diagram - Limit value");
-    EXPECT_EQ(Items(dialog.List()), (QStringList{"V h3 L1\t5 %", "V h5 L2\t6 %", "V h7 L3\t5 %"}));
+    // Harmonic limits with the two decimals of the harmonics' values.
+    EXPECT_EQ(Items(dialog.List()),
+              (QStringList{"V h3 L1\t5.00 %", "V h5 L2\t6.00 %", "V h7 L3\t5.00 %"}));
     EXPECT_EQ(dialog.List()->currentRow(), 1);
     dialog.List()->setCurrentRow(2);
     EXPECT_EQ(dialog.Curve(), 2);
