@@ -10,6 +10,7 @@
 #include <QTimeEdit>
 
 #include "ShellFixture.h"
+#include "app/CommandTable.h"
 #include "app/Settings.h"
 #include "document/Vamor800Doc.h"
 #include "gui/dialogs/ChannelSelectionDialog.h"
@@ -123,6 +124,31 @@ TEST_F(TimeplotDialogsTest, ChannelSelectionOfADiagramWithZoomsAsksBeforeOk) {
     EXPECT_EQ(messages[0], Str(373));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(StoredInt("Level-Time OffLine", "A"), -100);
+}
+
+TEST_F(TimeplotDialogsTest, ANewDiagramWithManualScalingOpensTheYAxisScalingAtOnce) {
+    respond = [](QDialog& dialog) {
+        auto* channels = qobject_cast<ChannelSelectionDialog*>(&dialog);
+        if (!channels) return int(QDialog::Rejected);
+        channels->OfferedList()->setCurrentRow(0);  // "V average"
+        channels->AddButton()->click();
+        channels->OkButton()->click();
+        return channels->result();
+    };
+    struct Case {
+        int stored;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {3, {"varelo::ChannelSelectionDialog", "varelo::YAxisScalingDialog"}},
+        {2, {"varelo::ChannelSelectionDialog"}},
+        {1, {"varelo::ChannelSelectionDialog"}},
+    };
+    for (const Case& c : cases) {
+        app->AppSettings().Write(setting::Yscaling, c.stored);
+        dialogs.clear();
+        app->RunCommand(cmd::kTimeplotManual);
+        EXPECT_EQ(dialogs, c.shown) << "Yscaling " << c.stored;
+    }
 }
 
 TEST_F(TimeplotDialogsTest, ExportChannelSelectionAddsEverything) {
