@@ -217,7 +217,7 @@ void MeasurementValueListView::keyPressEvent(QKeyEvent* event) {
 }
 
 void MeasurementValueListView::wheelEvent(QWheelEvent* event) {
-    ScrollByWheel(scroll_, *event);
+    ScrollByWheel(scroll_, wheel_, *event);
     UpdateScrollBar();
     update();
     event->accept();
