@@ -58,6 +58,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // The list of the channels over the records it shows, with the options as they are now.
+    void BuildList(std::vector<int> channels);
     void ChooseStartAndPeriod();
     void UpdateScrollBar();
     void UpdateActions();
