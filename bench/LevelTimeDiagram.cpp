@@ -1,10 +1,11 @@
 // Redrawing the level-time diagram of a generated year of function A (52,560 intervals with
 // three recording gaps): nine curves with energy and a filled limit line into a 1920 x 1080 image,
-// over the whole measurement, after a scroll step in the 7-day period and after a zoom. Goal: a
-// redraw within one 60-Hz frame (16 ms) on one core. Also reported: the same drawing without
-// decimation, the curve column builds (none on scroll or zoom), the voltage cumulative frequency
-// (< 1 s) and the work of one online tick on a full list of 1000 records (columns read again, the
-// whole window drawn: goal within one frame, 16 ms, so that a tick never needs a partial redraw).
+// over the whole measurement (also into 900 x 600, where the legend wraps), after a scroll step
+// in the 7-day period and after a zoom. Goal: a redraw within one 60-Hz frame (16 ms) on one
+// core. Also reported: the same drawing without decimation, the curve column builds (none on
+// scroll or zoom), the voltage cumulative frequency (< 1 s) and the work of one online tick on a
+// full list of 1000 records (columns read again, the whole window drawn: goal within one frame,
+// 16 ms, so that a tick never needs a partial redraw).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -82,16 +83,17 @@ Diagram& Shared() {
     return diagram;
 }
 
-void Draw(benchmark::State& state, bool decimate, const std::function<void(CPzdView&)>& setUp) {
+void Draw(benchmark::State& state, bool decimate, const std::function<void(CPzdView&)>& setUp,
+          QSize size = QSize(1920, 1080)) {
     Diagram& d = Shared();
     if (!d.view) return state.SkipWithError("the year did not open");
     setUp(*d.view);
     const int builds = d.view->Data().Builds();
-    QImage image(1920, 1080, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
-        d.view->PaintDiagram(painter, QRectF(0, 0, 1920, 1080), PaintOptions(), decimate);
+        d.view->PaintDiagram(painter, QRectF(QPointF(0, 0), size), PaintOptions(), decimate);
     }
     state.counters["column builds"] = d.view->Data().Builds() - builds;
 }
@@ -120,7 +122,12 @@ void BM_RedrawAfterScrollStep7Days(benchmark::State& s) {
 void BM_RedrawAfterZoom(benchmark::State& s) {
     Draw(s, true, Zoomed);
 }
+// A window of 900 x 600, where the energies make the legend wrap.
+void BM_RedrawMeasurementPeriodWrappedLegend(benchmark::State& s) {
+    Draw(s, true, WholeMeasurement, QSize(900, 600));
+}
 BENCHMARK(BM_RedrawMeasurementPeriod)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawMeasurementPeriodWrappedLegend)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawMeasurementPeriodUndecimated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawAfterScrollStep7Days)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawAfterZoom)->Unit(benchmark::kMillisecond);

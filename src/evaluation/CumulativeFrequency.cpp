@@ -35,9 +35,11 @@ void AddPhase(CumulativeView view, const CumulativeInput& in, int phase, std::ve
     const bool voltage = view == CumulativeView::kVoltage;
     const int orders = in.job.MeasFunc == kMeasFuncA ? 50 : 40;
     auto add = [&](int quantity) {
-        // Only the harmonics have neutral channels; the neutral's other quantities exist once.
-        const bool harmonic = quantity >= kCurrentHarmonicFirst && quantity <= kCurrentHarmonicLast;
-        const int id = ChannelIdOf(phase == kNeutral && !harmonic ? 0 : phase, quantity);
+        // The neutral has channels of its own for the current harmonics and interharmonics
+        // only; its other quantities exist once.
+        int id = ChannelIdOf(phase, quantity);
+        if (phase == kNeutral && !CMeasurementChannel().SetupChannel(id))
+            id = ChannelIdOf(0, quantity);
         if (Offered(id, in.availability)) ids.push_back(id);
     };
     const int firstOrder = voltage ? kVoltageHarmonicFirst : kCurrentHarmonicFirst;

@@ -27,18 +27,14 @@ double ThdOf(const std::array<int16_t, kHarmonicOrders>& harmonics, bool present
         }
     }
     const double fundamental = harmonics[0];
-    if (fundamental == 0)
-        return sum > 0 ? kMaxThd : 0;
+    if (fundamental == 0) return sum > 0 ? kMaxThd : 0;
     return std::min(std::sqrt(sum) / std::abs(fundamental) * 100, kMaxThd);
 }
 
 double ThdOfRms(double rms, double fundamental) {
-    if (rms == 0)
-        return 0;
-    if (fundamental == 0)
-        return kMaxThd;
-    if (fundamental >= rms)
-        return 0;
+    if (rms == 0) return 0;
+    if (fundamental == 0) return kMaxThd;
+    if (fundamental >= rms) return 0;
     const double ratio = (rms * rms - fundamental * fundamental) / (fundamental * fundamental);
     return ratio > 0 ? std::min(std::sqrt(ratio) * 100, kMaxThd) : 0;
 }
@@ -61,11 +57,42 @@ double SequenceRatio(Phasor first, Phasor a, Phasor b) {
     return std::abs(positive) != 0 ? std::abs(negative) / std::abs(positive) : 0;
 }
 
+// Voltage unbalance in hundredths of a percent between phases, from the fundamentals alone;
+// truncated, where the rule of the phase angles rounds.
+int16_t UnbalanceOfFundamentals(const CIntervalRecord& r, const CRawScaling& s) {
+    double squares = 0, fourths = 0;
+    for (int p = 0; p < kPhaseCount; ++p) {
+        const double u = FundamentalVoltageU1(r, p, s);
+        squares += u * u;
+        fourths += u * u * u * u;
+    }
+    if (squares == 0) return 0;
+    const double b = fourths / (squares * squares);
+    const double j = std::min(std::sqrt(std::max(3 - 6 * std::min(b, 0.5), 0.0)), 1.0);
+    const double percent = std::sqrt((1 - j) / (1 + j)) * 100;
+    return int16_t(std::min(percent * 100, 32767.0));
+}
+
+// Voltage unbalance in hundredths of a percent of a system with a neutral, from the mean
+// voltages and the phase angles of L2 and L3; 100 % when the angles are no three-phase system.
+int16_t UnbalanceOfPhaseAngles(const CIntervalRecord& r, const CRawScaling& s) {
+    const double angle2 = CIntervalRecord::UnbalanceAngleDegrees(r.UnbalAngleL1L2);
+    const double angle3 = CIntervalRecord::UnbalanceAngleDegrees(r.UnbalAngleL1L3);
+    if (!InPhaseWindow(angle2) || !InPhaseWindow(angle3)) return 10000;
+    const auto phasor = [&](int p, int16_t angle) {
+        return Polar(r.Voltage(&CIntervalRecord::VoltAvgPhaseLxRawVal, p, s),
+                     angle * kRadiansPerRaw);
+    };
+    const Phasor u2 = phasor(1, r.UnbalAngleL1L2), u3 = phasor(2, r.UnbalAngleL1L3);
+    const bool thirdLags = angle3 > angle2;
+    const double percent =
+        SequenceRatio(phasor(0, 0), thirdLags ? u3 : u2, thirdLags ? u2 : u3) * 100;
+    return int16_t(std::lround(std::min(percent * 100, 32767.0)));
+}
+
 double ClampedAcos(double x) {
-    if (!(x > -1))
-        return kPi;
-    if (x >= 1)
-        return 0;
+    if (!(x > -1)) return kPi;
+    if (x >= 1) return 0;
     return std::acos(x);
 }
 
@@ -93,33 +120,7 @@ int16_t ComputeVoltageUnbalance(const CIntervalRecord& r, const CRawScaling& s) 
     const PhaseRaw& mean = r.VoltAvgPhaseLxRawVal;
     if (std::all_of(mean.begin(), mean.end(), [](int16_t v) { return v < kMinVoltageRaw; }))
         return 0;
-    double percent = 0;
-    if (s.IsPhaseToPhase) {
-        double squares = 0, fourths = 0;
-        for (int p = 0; p < kPhaseCount; ++p) {
-            const double u = FundamentalVoltageU1(r, p, s);
-            squares += u * u;
-            fourths += u * u * u * u;
-        }
-        if (squares == 0)
-            return 0;
-        const double b = fourths / (squares * squares);
-        const double j = std::min(std::sqrt(std::max(3 - 6 * std::min(b, 0.5), 0.0)), 1.0);
-        percent = std::sqrt((1 - j) / (1 + j)) * 100;
-    } else {
-        const double angle2 = CIntervalRecord::UnbalanceAngleDegrees(r.UnbalAngleL1L2);
-        const double angle3 = CIntervalRecord::UnbalanceAngleDegrees(r.UnbalAngleL1L3);
-        if (!InPhaseWindow(angle2) || !InPhaseWindow(angle3))
-            return 10000;
-        const auto phasor = [&](int p, int16_t angle) {
-            return Polar(r.Voltage(&CIntervalRecord::VoltAvgPhaseLxRawVal, p, s),
-                         angle * kRadiansPerRaw);
-        };
-        const Phasor u2 = phasor(1, r.UnbalAngleL1L2), u3 = phasor(2, r.UnbalAngleL1L3);
-        const bool thirdLags = angle3 > angle2;
-        percent = SequenceRatio(phasor(0, 0), thirdLags ? u3 : u2, thirdLags ? u2 : u3) * 100;
-    }
-    return int16_t(std::lround(std::min(percent * 100, 32767.0)));
+    return s.IsPhaseToPhase ? UnbalanceOfFundamentals(r, s) : UnbalanceOfPhaseAngles(r, s);
 }
 
 double ComputeCurrentUnbalance(const CIntervalRecord& r, const CRawScaling& s) {
@@ -127,8 +128,7 @@ double ComputeCurrentUnbalance(const CIntervalRecord& r, const CRawScaling& s) {
     const double i2 = FundamentalCurrentU1(r, 1, s);
     const double i3 = FundamentalCurrentU1(r, 2, s);
     if (s.IsPhaseToPhase) {
-        if (i1 == 0 && i2 == 0 && i3 == 0)
-            return 0;
+        if (i1 == 0 && i2 == 0 && i3 == 0) return 0;
         // Phase currents of a delta close a triangle; its angles follow from the sides.
         // A missing side leaves the other two currents opposite each other.
         double angle2 = 0, angle3 = 0;
@@ -147,8 +147,7 @@ double ComputeCurrentUnbalance(const CIntervalRecord& r, const CRawScaling& s) {
     const auto displacement = [&](int p) {
         const double active = r.RealPowPh1AvgPhaseLxRawVal[p] * s.PowerScale;
         const double length = std::hypot(active, r.ReactPowPh1AvgPhaseLxRawVal[p] * s.PowerScale);
-        if (length == 0)
-            return 0.0;
+        if (length == 0) return 0.0;
         const double angle = ClampedAcos(active / length);
         return active < 0 ? -angle : angle;
     };

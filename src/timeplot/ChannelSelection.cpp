@@ -34,11 +34,21 @@ bool IsCurrentHarmonic(int q) {
            (q >= kCurrentInterharmonicFirst && q <= kCurrentInterharmonicLast);
 }
 
+// The phase currents 31 .. 40 have the single neutral quantities 41 .. 50 as counterparts.
+constexpr int kFirstPhaseCurrent = 31, kLastPhaseCurrent = 40, kNeutralOffset = 10;
+
 // The channel that measures a phase quantity on the neutral conductor; 0 for none.
 int NeutralCounterpart(int q) {
-    if (q >= 31 && q <= 40) return q + 10;  // the single neutral quantities 41 .. 50
+    if (q >= kFirstPhaseCurrent && q <= kLastPhaseCurrent) return q + kNeutralOffset;
     if (IsCurrentHarmonic(q)) return ChannelIdOf(ChannelSelection::kNeutral, q);
     return 0;
+}
+
+// The base quantity of the list whose ">" adds a channel's quantity: a single neutral
+// quantity comes with its phase current, which is the one offered.
+int BaseQuantityOf(int q) {
+    const int phase = q - kNeutralOffset;
+    return phase >= kFirstPhaseCurrent && phase <= kLastPhaseCurrent ? phase : q;
 }
 
 bool ChannelAvailable(int channelId, const AvailabilityContext& availability) {
@@ -241,7 +251,7 @@ void ChannelSelection::Load(const std::vector<int>& channels) {
         if (int(chosen_.size()) >= Maximum()) break;
         if (stored <= 0) continue;
         const int channel = Normalized(stored);
-        if (!IsOffered(channel % 1000) || IsChosen(channel)) continue;
+        if (!IsOffered(BaseQuantityOf(channel % 1000)) || IsChosen(channel)) continue;
         if (ChannelAvailable(channel, availability_)) chosen_.push_back(channel);
     }
 }

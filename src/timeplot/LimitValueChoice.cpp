@@ -62,13 +62,15 @@ LimitValueChoice::LimitValueChoice(const std::vector<int>& curves, const LimitLi
         }
         const LimitLine line = LimitLine::For(channelId, 0, in);
         if (!line.defined) continue;
-        // The current harmonics' limits read with two decimals whatever their range.
+        // The current harmonics' limits read with two decimals whatever their range; the
+        // other limits with the decimals of the channel's written values, which keep a 2 %
+        // harmonic limit from reading "2" (or "0" below one half).
         const bool currentHarmonic = q >= kCurrentHarmonicFirst && q <= kCurrentHarmonicLast;
         const int decimals =
             currentHarmonic
                 ? 2
-                : ChannelDecimals(channelId, ReferenceInputs{in.job, in.settings.voltageReference,
-                                                             in.settings.currentReference});
+                : ValueDecimals(channelId, ReferenceInputs{in.job, in.settings.voltageReference,
+                                                           in.settings.currentReference});
         entries_.push_back(
             {curve, 0,
              name + ValueText(line.upper, ChannelUnit(channelId, in.settings), decimals)});

@@ -86,6 +86,32 @@ TEST_F(CumulativeViewTest, ClassLimitsRefuseAnUpperLimitNotAboveTheLowerOne) {
     EXPECT_LE(view.Picture().channels[0].upper, before);
 }
 
+TEST_F(CumulativeViewTest, HarmonicsShowTwoDecimalsAndEachConductorItsOwnBlock) {
+    // A 0.4 % harmonic against a 2 % limit must not read "0" in the table or the detail.
+    CShfgView voltage(Context());
+    const ShfgPicture& picture = voltage.Picture();
+    int harmonics = 0;
+    for (size_t i = 0; i < picture.channels.size(); ++i) {
+        const int id = picture.channels[i].channelId;
+        if (id % 1000 < 302 || id % 1000 > 405) continue;
+        ++harmonics;
+        EXPECT_EQ(picture.decimals[i], 2) << id;
+    }
+    EXPECT_GT(harmonics, 100);
+
+    // Each conductor's block comes once; the neutral's holds its own channels and its single
+    // quantities (41 to 50) only.
+    CShfgViewCurrent current(Context());
+    QStringList headings;
+    for (const ShfgLine& line : current.Picture().lines) {
+        if (line.newPhase) headings << line.heading;
+        if (line.channel < 0 || headings.size() < 4) continue;
+        const int id = current.Picture().channels[size_t(line.channel)].channelId;
+        EXPECT_TRUE(id / 1000 == kNeutral + 1 || (id % 1000 >= 41 && id % 1000 <= 50)) << id;
+    }
+    EXPECT_EQ(headings, (QStringList{"L1", "L2", "L3", "N"}));
+}
+
 TEST_F(CumulativeViewTest, APageForEachPhaseWhenAsked) {
     CShfgView view(Context());
     auto pages = [&](bool perPhase) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -124,6 +125,76 @@ TEST_F(LevelTimeDiagramTest, DecimatedAndFullThinPenDrawingsMatchPixelForPixel) 
             coloured += fast.pixelColor(x, y) == QColor(0, 0, 255);
     }
     EXPECT_GT(coloured, 1000);
+}
+
+// Nine curves with their energies: every entry shows all its text, wrapping where its column
+// is too narrow, and no entry covers another, the axis captions or the diagram; short entries
+// stand in three columns of three.
+TEST_F(LevelTimeDiagramTest, LegendEntriesShowTheirWholeTextWithEnergies) {
+    auto view = Open({1011, 2011, 3011, 1031, 2031, 3031, 1067, 1084, 1305});
+    ASSERT_TRUE(view->RunCommand(33044));  // energy
+    const PzdPicture picture = view->Picture();
+    const PzdPainter painter(picture, PaintOptions());
+    EXPECT_TRUE(painter.LegendText(6).contains("kWh / "));  // "Active power average L1"
+    for (const QSize size : {QSize(1920, 1080), QSize(900, 600)}) {
+        SCOPED_TRACE(size.width());
+        QImage device(size, QImage::Format_RGB32);
+        const QRectF area(QPointF(0, 0), size);
+        const QFontMetricsF fm(painter.Font(), &device);
+        const std::vector<QRectF> entries = painter.LegendRects(area, &device);
+        const QRectF diagram = painter.DiagramRect(area, &device);
+        ASSERT_EQ(entries.size(), 9u);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const QRectF& entry = entries[i];
+            const QString text = painter.LegendText(int(i));
+            const QRectF needed =
+                fm.boundingRect(QRectF(entry.topLeft(), QSizeF(entry.width(), 1e6)),
+                                PzdPainter::kLegendFlags, text);
+            EXPECT_LE(needed.height(), entry.height() + 0.5) << text.toStdString();
+            EXPECT_LE(needed.right(), entry.right() + 0.5) << text.toStdString();
+            EXPECT_GE(entry.left(), diagram.left());
+            EXPECT_LE(entry.right(), diagram.right() + 1);
+            // The axis captions stand in the line and a half above the diagram.
+            EXPECT_LE(entry.bottom(), diagram.top() - 1.5 * fm.lineSpacing() + 0.5);
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(entry.intersects(entries[j])) << i << " over " << j;
+        }
+    }
+
+    // The smallest window cannot show it all: the legend is cut at half its height and stays
+    // above the axis captions.
+    QImage small(300, 200, QImage::Format_RGB32);
+    const QRectF smallArea(0, 0, 300, 200);
+    const QRectF smallDiagram = painter.DiagramRect(smallArea, &small);
+    EXPECT_NEAR(smallDiagram.top(), 100, 0.5);
+    EXPECT_GT(smallDiagram.height(), 40);
+    const double captions = 1.5 * QFontMetricsF(painter.Font(), &small).lineSpacing();
+    for (const QRectF& entry : painter.LegendRects(smallArea, &small))
+        EXPECT_LE(entry.bottom(), smallDiagram.top() - captions + 0.5);
+
+    // A click on an entry's last line chooses its curve for the left axis.
+    view->resize(900, 600);
+    PaintOptions screen;
+    screen.pxPerMm = view->logicalDpiY() / 25.4;
+    const QRectF entry =
+        PzdPainter(picture, screen).LegendRects(QRectF(view->rect()), view.get())[6];
+    ASSERT_GT(entry.height(), 1.5 * QFontMetricsF(painter.Font()).lineSpacing());  // wrapped
+    QTest::mouseClick(view.get(), Qt::LeftButton, {},
+                      (entry.bottomLeft() + QPointF(3, -3)).toPoint());
+    EXPECT_EQ(view->State().LeftCurve(), 6);
+
+    // Short entries keep three to a column, the first column holding the first three curves.
+    auto few = Open({1011, 2011, 3011, 1031});
+    const PzdPicture fewPicture = few->Picture();
+    QImage device(1200, 700, QImage::Format_RGB32);
+    const std::vector<QRectF> entries =
+        PzdPainter(fewPicture, PaintOptions()).LegendRects(QRectF(0, 0, 1200, 700), &device);
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[1].left(), entries[0].left());
+    EXPECT_EQ(entries[2].left(), entries[0].left());
+    EXPECT_GT(entries[1].top(), entries[0].top());
+    EXPECT_GT(entries[3].left(), entries[0].right());
+    EXPECT_EQ(entries[3].top(), entries[0].top());
 }
 
 TEST_F(LevelTimeDiagramTest, ASmallWindowShowsOnlyItsNote) {

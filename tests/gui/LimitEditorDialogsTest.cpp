@@ -113,6 +113,12 @@ TEST_F(LimitEditorDialogsTest, EditorSubDialogsSaveAsAndReevaluation) {
         editor.Field(LimitField::NrEvents)->editingFinished();
         EXPECT_EQ(editor.Field(LimitField::NrEvents)->text(), "100");
         editor.Field(LimitField::NrEvents)->setText("7");
+        // A decimal is reshown with two decimals and saved as typed, however often it is left.
+        QLineEdit* unbalance = editor.Field(LimitField::VoltUnbal);
+        unbalance->setText("0.125");
+        unbalance->editingFinished();
+        EXPECT_EQ(unbalance->text(), "0.12");
+        unbalance->editingFinished();
         editor.ButtonOf(Button::SaveAs)->click();
         EXPECT_EQ(editor.windowTitle().toStdString(), "Limit value level file - " + saved);
         // Saved: Close asks nothing.
@@ -124,6 +130,7 @@ TEST_F(LimitEditorDialogsTest, EditorSubDialogsSaveAsAndReevaluation) {
     CLimitValues read;
     ASSERT_TRUE(ReadLimitFile(saved, read));
     EXPECT_EQ(read.NrEvents, 7);
+    EXPECT_EQ(read.VoltUnbal, 0.125f);
     EXPECT_EQ(read.InterruptionLimit, 5);
     EXPECT_EQ(read.InterharmonicLimit(100), 0.5f);
     EXPECT_EQ(read.SignallingLimit(1050), 5.0f);    // the cancelled dialog's 3.5 was dropped

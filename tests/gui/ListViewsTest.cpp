@@ -11,8 +11,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QWheelEvent>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <regex>
 
 #include "OpenedMeasurement.h"
@@ -22,6 +24,8 @@
 #include "gui/dialogs/ExceedingsChannelDialog.h"
 #include "gui/dialogs/ValueListPrintDialog.h"
 #include "gui/views/AllExceedingsView.h"
+#include "gui/views/BlockTableView.h"
+#include "gui/views/EventListView.h"
 #include "gui/views/MeasurementValueListView.h"
 #include "gui/views/ViewRegistry.h"
 #include "support/RunProgram.h"
@@ -122,6 +126,35 @@ TEST_F(ListViewsTest, ValueListTakesTheHandOverScrollsAndKeepsItsPlaceAcrossTheS
     EXPECT_TRUE(view.CommandAction(33001)->isChecked());
     EXPECT_FALSE(view.CommandAction(33011)->isChecked());
     ReportTimes("value list", view, [&view] { view.ScrollTo(view.Scroll().Rows()); });
+}
+
+// A wheel notch is 120; touchpads and fine-stepping wheels send less at a time. In every list
+// their steps add up to rows, a whole notch moves at once, and turning back starts afresh.
+TEST_F(ListViewsTest, FineWheelStepsAddUpToRowsInEveryList) {
+    auto turnsOf = [](QWidget& view, const std::function<int()>& position) {
+        view.resize(900, 160);
+        const int start = position();
+        std::vector<int> moved;
+        for (int delta : {-40, -40, -40, -120, -60, 60, 60}) {
+            QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&view, &wheel);
+            moved.push_back(position() - start);
+        }
+        return moved;
+    };
+    const std::vector<int> expected = {0, 0, 1, 2, 2, 2, 1};
+
+    AllExceedingsView exceedings(Context(), {1011, 2011, 3011, 1017, 2017, 3017, 1305, 2});
+    EXPECT_EQ(turnsOf(exceedings, [&] { return exceedings.Scroll().First(); }), expected);
+    EventListView events(Context());
+    EXPECT_EQ(turnsOf(events, [&] { return events.Scroll().First(); }), expected);
+    MeasurementValueListView values(Context());
+    EXPECT_EQ(turnsOf(values, [&] { return values.Scroll().First(); }), expected);
+    std::unique_ptr<ResultView> view(FindViewKindByCommand(33024)->create(Context(), nullptr));
+    auto* blocks = dynamic_cast<BlockTableView*>(view.get());
+    ASSERT_NE(blocks, nullptr);
+    EXPECT_EQ(turnsOf(*blocks, [&] { return int(blocks->FirstBlock()); }), expected);
 }
 
 TEST_F(ListViewsTest, StoredPeriodOutsideOneToTwelveReadsAsOne) {

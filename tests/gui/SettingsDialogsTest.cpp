@@ -15,6 +15,7 @@
 #include "gui/dialogs/GeneralSettingsDialog.h"
 #include "gui/main/CommandActions.h"
 #include "gui/main/MainWindow.h"
+#include "gui/views/MeasurementValueListView.h"
 
 namespace varelo::test {
 namespace {
@@ -61,6 +62,33 @@ TEST_F(SettingsDialogsTest, GeneralSettingsOkWritesAndReloadsTheLimitsOfTheOpenM
     EXPECT_EQ(app->AppSettings().ReadInt(setting::ComPort), 3);
     EXPECT_EQ(AppOptions::Instance().ThdOrder(), 40);
     EXPECT_EQ(app->Document()->LimitFilePath(), limits);  // re-evaluated with the new file
+}
+
+TEST_F(SettingsDialogsTest, AnOpenValueListFollowsTheHarmonicReferenceChosen) {
+    StartQuietly();
+    CVamor800Doc* doc = app->OpenMeasurement(QString::fromStdString(Measurement("week.VXM", 30)));
+    ASSERT_NE(doc, nullptr);
+    doc->SetValueListChannels({1305, 1011}, {});
+    app->RunCommand(MeasurementValueListView::kCommand);
+    const MeasurementValueListView* open = nullptr;
+    for (ResultView* view : app->Window()->Views()) {
+        if (auto* list = qobject_cast<MeasurementValueListView*>(view)) open = list;
+    }
+    ASSERT_NE(open, nullptr);
+    const std::vector<std::string> before = open->List().RowTexts(0);
+
+    AnswerGeneralSettings(
+        [](GeneralSettingsDialog& d) { d.VoltageReferenceButton(3)->setChecked(true); },
+        QDialog::Accepted);
+    app->RunCommand(cmd::kGeneralSettings);
+    ASSERT_EQ(AppOptions::Instance().VoltageHarmonicReference(), kHarmonicsAbsolute);
+    // The list shows what a list opened now shows: the harmonic in volts, with its decimals.
+    const MeasurementValueList now(doc->Data().intervals, doc->Data().job,
+                                   ValueListColumns(*doc, {1305, 1011}), doc->GetIntervalLength(),
+                                   doc->Plt());
+    EXPECT_EQ(open->List().RowTexts(0), now.RowTexts(0));
+    EXPECT_NE(open->List().RowTexts(0)[1], before[1]);
+    EXPECT_EQ(open->List().RowTexts(0)[2], before[2]);  // the voltage stays as it was
 }
 
 TEST_F(SettingsDialogsTest, AFailedReloadKeepsTheResultsAndNoMeasurementMeansNoReload) {

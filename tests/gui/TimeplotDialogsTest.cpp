@@ -10,6 +10,7 @@
 #include <QTimeEdit>
 
 #include "ShellFixture.h"
+#include "app/CommandTable.h"
 #include "app/Settings.h"
 #include "document/Vamor800Doc.h"
 #include "gui/dialogs/ChannelSelectionDialog.h"
@@ -123,6 +124,31 @@ TEST_F(TimeplotDialogsTest, ChannelSelectionOfADiagramWithZoomsAsksBeforeOk) {
     EXPECT_EQ(messages[0], Str(373));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(StoredInt("Level-Time OffLine", "A"), -100);
+}
+
+TEST_F(TimeplotDialogsTest, ANewDiagramWithManualScalingOpensTheYAxisScalingAtOnce) {
+    respond = [](QDialog& dialog) {
+        auto* channels = qobject_cast<ChannelSelectionDialog*>(&dialog);
+        if (!channels) return int(QDialog::Rejected);
+        channels->OfferedList()->setCurrentRow(0);  // "V average"
+        channels->AddButton()->click();
+        channels->OkButton()->click();
+        return channels->result();
+    };
+    struct Case {
+        int stored;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {3, {"varelo::ChannelSelectionDialog", "varelo::YAxisScalingDialog"}},
+        {2, {"varelo::ChannelSelectionDialog"}},
+        {1, {"varelo::ChannelSelectionDialog"}},
+    };
+    for (const Case& c : cases) {
+        app->AppSettings().Write(setting::Yscaling, c.stored);
+        dialogs.clear();
+        app->RunCommand(cmd::kTimeplotManual);
+        EXPECT_EQ(dialogs, c.shown) << "Yscaling " << c.stored;
+    }
 }
 
 TEST_F(TimeplotDialogsTest, ExportChannelSelectionAddsEverything) {
@@ -244,7 +270,9 @@ TEST_F(TimeplotDialogsTest, LimitValueListsHarmonicsOnceAndWithoutRemovesTheLine
     harmonics.SetLimitLine(1, 0);
     LimitValueDialog dialog(harmonics, *doc);
     EXPECT_EQ(dialog.windowTitle(), "Level-Time Diagram - Limit value");
-    EXPECT_EQ(Items(dialog.List()), (QStringList{"V h3 L1\t5 %", "V h5 L2\t6 %", "V h7 L3\t5 %"}));
+    // Harmonic limits with the two decimals of the harmonics' values.
+    EXPECT_EQ(Items(dialog.List()),
+              (QStringList{"V h3 L1\t5.00 %", "V h5 L2\t6.00 %", "V h7 L3\t5.00 %"}));
     EXPECT_EQ(dialog.List()->currentRow(), 1);
     dialog.List()->setCurrentRow(2);
     EXPECT_EQ(dialog.Curve(), 2);

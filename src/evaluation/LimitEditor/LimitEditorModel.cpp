@@ -150,7 +150,13 @@ std::string LimitDescription(const std::string& text) {
 }
 
 CLimitEditorModel::CLimitEditorModel(UserInterface& ui, std::string documentsFolder)
-    : ui_(ui), documentsFolder_(std::move(documentsFolder)), path_(Str(kNoName)) {}
+    : ui_(ui), documentsFolder_(std::move(documentsFolder)), path_(Str(kNoName)) {
+    ShowWorking();
+}
+
+void CLimitEditorModel::ShowWorking() {
+    shown_ = typed_ = FieldTexts();
+}
 
 void CLimitEditorModel::Start(const std::string& limitFile, int nominalFrequency) {
     flags_ = 0;
@@ -158,12 +164,13 @@ void CLimitEditorModel::Start(const std::string& limitFile, int nominalFrequency
     if (!limitFile.empty() && ReadLimitFile(limitFile, read)) {
         loaded_ = working_ = read;
         path_ = limitFile;
-        return;
+    } else {
+        // A new set counts as unchanged until it is edited.
+        working_.SetDefaults(nominalFrequency);
+        loaded_ = working_;
+        path_ = Str(kNoName);
     }
-    // A new set counts as unchanged until it is edited.
-    working_.SetDefaults(nominalFrequency);
-    loaded_ = working_;
-    path_ = Str(kNoName);
+    ShowWorking();
 }
 
 bool CLimitEditorModel::IsUnnamed() const {
@@ -219,6 +226,14 @@ std::string CLimitEditorModel::CheckField(LimitField field, const std::string& t
     return value ? FormatNumber(rule.kind, *value) : previous;
 }
 
+std::string CLimitEditorModel::LeaveField(LimitField field, const std::string& text) {
+    const size_t i = size_t(field);
+    shown_[i] = CheckField(field, text, shown_[i]);
+    // Text that is no number leaves the field showing what it showed, for what it stood for.
+    if (RuleOf(field).kind == Kind::Text || CheckedValue(RuleOf(field), text)) typed_[i] = text;
+    return shown_[i];
+}
+
 std::array<std::string, 3> CLimitEditorModel::HistogramLabels(const std::string& histogram) {
     char value[16];
     std::snprintf(value, sizeof value, "%3s", histogram.c_str());
@@ -226,7 +241,12 @@ std::array<std::string, 3> CLimitEditorModel::HistogramLabels(const std::string&
             FormatPrintf(Str(1133), {std::string(value)})};
 }
 
-LimitCheck CLimitEditorModel::TakeOver(const LimitFieldTexts& fields) {
+LimitCheck CLimitEditorModel::TakeOver(const LimitFieldTexts& showing) {
+    // A field still showing what it was reshown as stands for what was typed into it.
+    LimitFieldTexts fields = showing;
+    for (size_t i = 0; i < kLimitFieldCount; ++i) {
+        if (fields[i] == shown_[i]) fields[i] = typed_[i];
+    }
     const LimitFieldTexts shown = FieldTexts();
     const size_t interruption = size_t(LimitField::InterruptionLimit);
     long long limit = 0;
@@ -254,6 +274,7 @@ LimitCheck CLimitEditorModel::TakeOver(const LimitFieldTexts& fields) {
             *d = float(*value);
     }
     working_ = taken;
+    ShowWorking();
     return {};
 }
 
@@ -325,6 +346,7 @@ bool CLimitEditorModel::Open(const std::string& path) {
     loaded_ = working_ = read;
     path_ = path;
     flags_ = 0;
+    ShowWorking();
     return true;
 }
 

@@ -77,6 +77,13 @@ public:
     // characters, and those of Flicker Plt and Unbalance.
     static std::array<std::string, 3> HistogramLabels(const std::string& histogram);
 
+    // What a field shows since the record was last shown or the field last left.
+    const std::string& FieldShown(LimitField field) const { return shown_[size_t(field)]; }
+    // Leaving a field with a changed text: what it shows afterwards, as CheckField. A decimal is
+    // reshown with two decimals, but what was typed is remembered: TakeOver takes it while the
+    // field still shows its reshown text.
+    std::string LeaveField(LimitField field, const std::string& text);
+
     // Takes the fields into the working record. A bad interruption limit (1 to 40) is refused
     // with its message, nothing is taken, and the check names the field.
     LimitCheck TakeOver(const LimitFieldTexts& fields);
@@ -106,12 +113,17 @@ public:
     void TakeInterharmonics(const CInterharmonicLimitsModel& model);
 
 private:
+    // The fields show the working record afresh; nothing typed stands behind them.
+    void ShowWorking();
+
     UserInterface& ui_;
     std::string documentsFolder_;
     std::string path_;
     CLimitValues loaded_;
     CLimitValues working_;
     int flags_ = 0;
+    LimitFieldTexts shown_;
+    LimitFieldTexts typed_;  // what was typed into each field that shows shown_
 };
 
 // The path a limit file is saved under: ".gwd" after a path without any ".", "gwd" after a

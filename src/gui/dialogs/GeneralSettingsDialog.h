@@ -28,6 +28,8 @@ public:
     QCheckBox* FlickerBox() const { return showFlicker_; }
     QCheckBox* ThdBox() const { return showThd_; }
     QRadioButton* Thd40Button() const { return thd40_; }
+    // The voltage harmonics' reference: fundamental, nominal, RMS, absolute.
+    QRadioButton* VoltageReferenceButton(int index) const { return voltage_[index]; }
 
 private:
     QWidget* BuildFiles();

@@ -156,10 +156,10 @@ LimitEditorDialog::LimitEditorDialog(CLimitEditorModel& model, UserInterface& ui
 }
 
 void LimitEditorDialog::Fill() {
-    shown_ = model_.FieldTexts();
-    text_->setPlainText(ShownText(shown_[0]));
+    const LimitFieldTexts shown = model_.FieldTexts();
+    text_->setPlainText(ShownText(shown[0]));
     for (size_t i = 1; i < kLimitFieldCount; ++i)
-        fields_[i]->setText(Q(shown_[i]));
+        fields_[i]->setText(Q(shown[i]));
     frequency_->setText(QString::number(model_.Working().PowSysNomFreq));
     setWindowTitle(Q(model_.Title()));
     UpdateHistogramLabels();
@@ -167,10 +167,11 @@ void LimitEditorDialog::Fill() {
 
 void LimitEditorDialog::FieldLeft(LimitField field) {
     QLineEdit* edit = fields_[size_t(field)];
-    const std::string checked =
-        CLimitEditorModel::CheckField(field, S(edit->text()), shown_[size_t(field)]);
-    shown_[size_t(field)] = checked;
-    if (edit->text() != Q(checked)) edit->setText(Q(checked));
+    // Left unchanged, a reshown decimal keeps standing for all that was typed.
+    if (!edit->isModified() && edit->text() == Q(model_.FieldShown(field))) return;
+    const QString shown = Q(model_.LeaveField(field, S(edit->text())));
+    if (edit->text() != shown) edit->setText(shown);
+    edit->setModified(false);
     if (field == LimitField::Histogram) UpdateHistogramLabels();
 }
 
@@ -199,9 +200,9 @@ bool LimitEditorDialog::TakeOver() {
     // The description shows what was kept of it.
     if (ShownText(model_.Working().Text) != description)
         text_->setPlainText(ShownText(model_.Working().Text));
-    shown_ = model_.FieldTexts();
+    const LimitFieldTexts shown = model_.FieldTexts();
     for (size_t i = 1; i < kLimitFieldCount; ++i)
-        fields_[i]->setText(Q(shown_[i]));
+        fields_[i]->setText(Q(shown[i]));
     return true;
 }
 

@@ -58,7 +58,6 @@ private:
     std::array<QLabel*, 3> histogramLabels_{};
     std::array<QPushButton*, 8> buttons_{};
     QPushButton* close_;
-    LimitFieldTexts shown_;
 };
 
 }  // namespace varelo

@@ -152,7 +152,7 @@ void AllExceedingsView::keyPressEvent(QKeyEvent* event) {
 }
 
 void AllExceedingsView::wheelEvent(QWheelEvent* event) {
-    ScrollByWheel(scroll_, *event);
+    ScrollByWheel(scroll_, wheel_, *event);
     UpdateScrollBar();
     update();
     event->accept();

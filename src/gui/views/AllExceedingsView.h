@@ -6,6 +6,7 @@
 #include "app/CommandTable.h"
 #include "evaluation/EventListPaging.h"
 #include "evaluation/ExceedingsReport.h"
+#include "gui/views/ListScrolling.h"
 #include "gui/views/ResultView.h"
 
 class QAction;
@@ -60,6 +61,7 @@ private:
     std::vector<int> channels_;
     ExceedingsReport report_;
     EventListScroll scroll_;
+    WheelRows wheel_;
     bool status_ = false;
     QScrollBar* bar_ = nullptr;
     QMenu* printout_ = nullptr;

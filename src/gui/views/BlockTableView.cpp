@@ -133,11 +133,11 @@ void BlockTableView::keyPressEvent(QKeyEvent* event) {
 }
 
 void BlockTableView::wheelEvent(QWheelEvent* event) {
-    const int steps = event->angleDelta().y() / 120;
-    if (steps < 0)
-        ScrollTo(first_ + size_t(-steps));
+    const int blocks = wheel_.Take(*event);
+    if (blocks > 0)
+        ScrollTo(first_ + size_t(blocks));
     else
-        ScrollTo(first_ > size_t(steps) ? first_ - size_t(steps) : 0);
+        ScrollTo(first_ > size_t(-blocks) ? first_ - size_t(-blocks) : 0);
     event->accept();
 }
 

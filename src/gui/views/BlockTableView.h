@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "evaluation/BlockTable.h"
+#include "gui/views/ListScrolling.h"
 #include "gui/views/ResultView.h"
 
 class QScrollBar;
@@ -47,6 +48,7 @@ private:
 
     BlockReport report_;
     size_t first_ = 0;
+    WheelRows wheel_;
     QScrollBar* bar_ = nullptr;
 };
 

@@ -216,7 +216,7 @@ void EventListView::keyPressEvent(QKeyEvent* event) {
 }
 
 void EventListView::wheelEvent(QWheelEvent* event) {
-    ScrollByWheel(scroll_, *event);
+    ScrollByWheel(scroll_, wheel_, *event);
     UpdateScrollBar();
     update();
     event->accept();

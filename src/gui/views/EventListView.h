@@ -6,6 +6,7 @@
 #include "evaluation/EventListModel.h"
 #include "evaluation/EventListPaging.h"
 #include "gui/views/EventListPainter.h"
+#include "gui/views/ListScrolling.h"
 #include "gui/views/ResultView.h"
 
 class QAction;
@@ -69,6 +70,7 @@ private:
     CEventListModel model_;
     EventListContent content_;
     EventListScroll scroll_;
+    WheelRows wheel_;
     int printMode_ = 2;
     QScrollBar* bar_ = nullptr;
     QMenu* events_ = nullptr;

@@ -19,10 +19,21 @@ bool ScrollByKey(EventListScroll& scroll, int key) {
     }
 }
 
-void ScrollByWheel(EventListScroll& scroll, const QWheelEvent& event) {
-    const int steps = event.angleDelta().y() / 120;
-    for (int i = 0; i < std::abs(steps); ++i)
-        steps > 0 ? scroll.LineUp() : scroll.LineDown();
+int WheelRows::Take(const QWheelEvent& event) {
+    constexpr int kNotch = 120;
+    const int delta = event.angleDelta().y();
+    // Turning back starts afresh, so the turn does not first undo what was pending.
+    if ((delta > 0 && pending_ < 0) || (delta < 0 && pending_ > 0)) pending_ = 0;
+    pending_ += delta;
+    const int notches = pending_ / kNotch;
+    pending_ -= notches * kNotch;
+    return -notches;  // turning up (away from the user) goes back towards the list's start
+}
+
+void ScrollByWheel(EventListScroll& scroll, WheelRows& wheel, const QWheelEvent& event) {
+    const int rows = wheel.Take(event);
+    for (int i = 0; i < std::abs(rows); ++i)
+        rows > 0 ? scroll.LineDown() : scroll.LineUp();
 }
 
 void PlaceScrollBar(QScrollBar& bar, const EventListScroll& scroll, const QWidget& view) {

@@ -84,8 +84,7 @@ MeasurementValueListView::MeasurementValueListView(const ViewContext& context, Q
     // keeps those of the moment it was opened.
     if (context_.doc->IsOnline())
         snapshot_ = std::make_unique<CIntervalList>(context_.doc->Data().intervals);
-    list_ = MakeList(*context_.doc, snapshot_ ? *snapshot_ : context_.doc->Data().intervals,
-                     std::move(handOver.channels));
+    BuildList(std::move(handOver.channels));
     list_->SetStatus(context_.settings->ReadInt(setting::ValueListIntervalStatus) == 1);
     period_ = MeasurementValueList::ValidPeriod(
         context_.settings->ReadInt(setting::ValueListPrintingRange));
@@ -105,6 +104,11 @@ MeasurementValueListView::MeasurementValueListView(const ViewContext& context, Q
     if (!handOver.start.IsZero()) scroll_.MoveTo(int(list_->RowAtOrAfter(handOver.start)) + 1);
     UpdateScrollBar();
     UpdateActions();
+}
+
+void MeasurementValueListView::BuildList(std::vector<int> channels) {
+    list_ = MakeList(*context_.doc, snapshot_ ? *snapshot_ : context_.doc->Data().intervals,
+                     std::move(channels));
 }
 
 QString MeasurementValueListView::ViewName() const {
@@ -129,7 +133,14 @@ QList<QMenu*> MeasurementValueListView::WindowMenus() {
 }
 
 void MeasurementValueListView::OnDocumentUpdate() {
-    // The records stay; channel values may follow changed options.
+    // The records and channels stay; their values and decimals follow the harmonic references
+    // of the options as they are now.
+    std::vector<int> channels;
+    for (const ValueListColumn& column : list_->Columns())
+        channels.push_back(column.channelId);
+    const bool status = list_->Status();
+    BuildList(std::move(channels));
+    list_->SetStatus(status);
     scroll_.SetRows(int(list_->Rows()));
     UpdateScrollBar();
     update();
@@ -217,7 +228,7 @@ void MeasurementValueListView::keyPressEvent(QKeyEvent* event) {
 }
 
 void MeasurementValueListView::wheelEvent(QWheelEvent* event) {
-    ScrollByWheel(scroll_, *event);
+    ScrollByWheel(scroll_, wheel_, *event);
     UpdateScrollBar();
     update();
     event->accept();

@@ -6,8 +6,9 @@
 
 #include "evaluation/EventListPaging.h"
 #include "evaluation/MeasurementValueList.h"
-#include "measurement/IntervalList.h"
+#include "gui/views/ListScrolling.h"
 #include "gui/views/ResultView.h"
+#include "measurement/IntervalList.h"
 
 class QAction;
 class QScrollBar;
@@ -57,6 +58,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // The list of the channels over the records it shows, with the options as they are now.
+    void BuildList(std::vector<int> channels);
     void ChooseStartAndPeriod();
     void UpdateScrollBar();
     void UpdateActions();
@@ -65,6 +68,7 @@ private:
     std::unique_ptr<CIntervalList> snapshot_;  // an online document's records when opened
     std::unique_ptr<MeasurementValueList> list_;
     EventListScroll scroll_;
+    WheelRows wheel_;
     int period_ = 1;
     QScrollBar* bar_ = nullptr;
     QMenu* printout_ = nullptr;

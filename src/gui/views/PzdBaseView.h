@@ -53,6 +53,8 @@ public:
     bool PaintDiagram(QPainter& painter, const QRectF& area, const PaintOptions& options,
                       bool decimate = true) const;
     std::unique_ptr<Printout> MakePrintout() const;
+    // What the diagram draws now: curves, texts, colours, energies and the limit line.
+    PzdPicture Picture(bool decimate = true) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -80,7 +82,6 @@ private:
     void ChooseLimitLine();
     QAction* AddCommandAction(QMenu* menu, int commandId, bool checkable = false);
     void UpdateActions();
-    PzdPicture Picture(bool decimate) const;
     PaintOptions ScreenOptions() const;
     QRectF ClientArea() const;
     QRect DiagramPixels() const;

@@ -3,7 +3,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "app/StringTable.h"
 #include "timeplot/NiceScale.h"
@@ -17,6 +19,10 @@ constexpr double kPointSize = 10;
 constexpr int kSideCharacters = 10;
 constexpr int kTopBottomLines = 4;
 constexpr int kAxisValues = 11;
+// Three columns of three entries while they fit; the axis captions' line below them.
+constexpr int kLegendColumns = 3;
+constexpr int kLegendRows = 3;
+constexpr double kCaptionLines = 1.5;
 
 double Unfold(double folded) {
     return folded >= 0 ? 1 - folded : -1 - folded;
@@ -50,10 +56,17 @@ QFont PzdPainter::Font() const {
 }
 
 QRectF PzdPainter::DiagramRect(const QRectF& area, const QPaintDevice* device) const {
+    return DiagramRect(area, device, LegendLayout(area, device));
+}
+
+QRectF PzdPainter::DiagramRect(const QRectF& area, const QPaintDevice* device,
+                               const Legend& legend) const {
     QFontMetricsF fm(Font(), const_cast<QPaintDevice*>(device));
     const double side = kSideCharacters * fm.averageCharWidth();
     const double band = kTopBottomLines * fm.lineSpacing();
-    return area.adjusted(side, band, -side, -band);
+    // A legend of more lines than the band holds above the axis captions moves the diagram down.
+    const double top = std::max(band, legend.height + kCaptionLines * fm.lineSpacing());
+    return area.adjusted(side, top, -side, -band);
 }
 
 DiagramGeometry PzdPainter::Geometry(const QRectF& diagram) const {
@@ -70,7 +83,8 @@ bool PzdPainter::Paint(QPainter& painter, const QRectF& area) const {
     if (area.width() < kMinimumWidth || area.height() < kMinimumHeight) return false;
     painter.save();
     painter.setFont(Font());
-    const QRectF diagram = DiagramRect(area, painter.device());
+    const Legend legend = LegendLayout(area, painter.device());
+    const QRectF diagram = DiagramRect(area, painter.device(), legend);
     PaintGrid(painter, diagram);
     PaintTimeLabels(painter, diagram);
     PaintAxis(painter, diagram, p_.state->LeftCurve(), true);
@@ -80,7 +94,7 @@ bool PzdPainter::Paint(QPainter& painter, const QRectF& area) const {
     PaintCurves(painter, diagram);
     painter.restore();
     PaintGapMarks(painter, diagram);
-    PaintLegend(painter, area, diagram);
+    PaintLegend(painter, legend);
     painter.restore();
     return true;
 }
@@ -239,37 +253,83 @@ void PzdPainter::PaintGapMarks(QPainter& painter, const QRectF& diagram) const {
 
 QString PzdPainter::LegendText(int curve) const {
     const PzdCurveText& t = p_.texts[size_t(curve)];
-    QString text = t.unit.isEmpty() ? t.name : t.name + " [" + t.unit + "]";
+    // Non-breaking spaces keep a unit with its name or value where an entry wraps.
+    const QChar nbsp(QChar::Nbsp);
+    QString text = t.unit.isEmpty() ? t.name : t.name + nbsp + "[" + t.unit + "]";
     const Curve& c = p_.state->Curves()[size_t(curve)];
     if (p_.energy && c.power && size_t(curve) < p_.energies.size()) {
         const auto [negative, positive] = p_.energies[size_t(curve)];
-        text += "   " + Number(negative, t.decimals) + " " + t.unit + "h / " +
-                Number(positive, t.decimals) + " " + t.unit + "h";
+        text += "   " + Number(negative, t.decimals) + nbsp + t.unit + "h / " +
+                Number(positive, t.decimals) + nbsp + t.unit + "h";
     }
     return text;
 }
 
-std::vector<QRectF> PzdPainter::LegendRects(const QRectF& area, const QPaintDevice* device) const {
+// As many columns as keep the legend lowest, three at most: an entry too wide for its column
+// wraps, and fewer, wider columns may need fewer lines.
+PzdPainter::Legend PzdPainter::LegendLayout(const QRectF& area, const QPaintDevice* device) const {
     QFontMetricsF fm(Font(), const_cast<QPaintDevice*>(device));
-    const QRectF diagram = DiagramRect(area, device);
-    // Inside the axis captions, which stand above the value labels at both ends.
     const double side = kSideCharacters * fm.averageCharWidth();
-    const double column = (diagram.width() - 2 * side) / 3;
-    std::vector<QRectF> rects;
-    for (int i = 0; i < p_.state->CurveCount(); ++i) {
-        const double x = diagram.left() + side + column * (i / 3);
-        const double y = area.top() + fm.lineSpacing() * (i % 3);
-        rects.emplace_back(x, y, std::min(column, fm.horizontalAdvance(LegendText(i)) + 2),
-                           fm.lineSpacing());
+    const QRectF span(area.left() + side, area.top(), std::max(1.0, area.width() - 2 * side), 0);
+    Legend best;
+    for (int columns = kLegendColumns; columns >= 1; --columns) {
+        bool wrapped = false;
+        Legend legend = LegendInColumns(fm, span, columns, wrapped);
+        if (columns == kLegendColumns || legend.height < best.height) best = std::move(legend);
+        // Fewer columns have no fewer rows: nothing lower is left once no entry wraps.
+        if (!wrapped) break;
     }
-    return rects;
+    // A window too low for it all cuts the legend at half its height; the diagram keeps the rest.
+    best.height =
+        std::min(best.height, std::max(0.0, area.height() / 2 - kCaptionLines * fm.lineSpacing()));
+    const QRectF band(area.left(), area.top(), area.width(), best.height);
+    for (QRectF& entry : best.entries)
+        entry = entry.intersected(band);
+    return best;
 }
 
-void PzdPainter::PaintLegend(QPainter& painter, const QRectF& area, const QRectF&) const {
-    const std::vector<QRectF> rects = LegendRects(area, painter.device());
-    for (int i = 0; i < int(rects.size()); ++i) {
+// The entries down the columns, a row as high as its highest entry.
+PzdPainter::Legend PzdPainter::LegendInColumns(const QFontMetricsF& fm, const QRectF& span,
+                                               int columns, bool& wrapped) const {
+    const int count = p_.state->CurveCount();
+    const int rows = std::max((count + columns - 1) / columns, std::min(count, kLegendRows));
+    const double column = span.width() / columns;
+    const double width = std::max(1.0, column - fm.averageCharWidth());
+    std::vector<QSizeF> sizes;
+    std::vector<double> heights(size_t(rows), 0.0);
+    for (int i = 0; i < count; ++i) {
+        const QString text = LegendText(i);
+        QSizeF size(fm.horizontalAdvance(text), fm.lineSpacing());
+        if (size.width() > width) {
+            size = fm.boundingRect(QRectF(0, 0, width, 1e6), kLegendFlags, text).size();
+            wrapped = true;
+        }
+        sizes.push_back(size + QSizeF(2, 0));
+        double& height = heights[size_t(i % rows)];
+        height = std::max({height, size.height(), fm.lineSpacing()});
+    }
+    Legend legend;
+    std::vector<double> tops(size_t(rows), span.top());
+    for (size_t r = 1; r < tops.size(); ++r)
+        tops[r] = tops[r - 1] + heights[r - 1];
+    for (int i = 0; i < count; ++i)
+        legend.entries.emplace_back(
+            QPointF(span.left() + column * (i / rows), tops[size_t(i % rows)]), sizes[size_t(i)]);
+    legend.height = std::accumulate(heights.begin(), heights.end(), 0.0);
+    return legend;
+}
+
+std::vector<QRectF> PzdPainter::LegendRects(const QRectF& area, const QPaintDevice* device) const {
+    return LegendLayout(area, device).entries;
+}
+
+// Each entry's text is clipped to its rectangle, so a cut legend stays above the diagram.
+void PzdPainter::PaintLegend(QPainter& painter, const Legend& legend) const {
+    for (int i = 0; i < int(legend.entries.size()); ++i) {
+        const QRectF& entry = legend.entries[size_t(i)];
+        if (entry.isEmpty()) continue;
         painter.setPen(p_.colors[size_t(i + 1)]);
-        painter.drawText(rects[size_t(i)], Qt::AlignLeft | Qt::AlignVCenter, LegendText(i));
+        painter.drawText(entry, kLegendFlags, LegendText(i));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "timeplot/CurvePath.h"
 #include "timeplot/DiagramState.h"
 
+class QFontMetricsF;
 class QPainter;
 class QPaintDevice;
 
@@ -51,25 +52,39 @@ public:
 
     // False, with nothing drawn, when the area is below 300 x 200 device pixels.
     bool Paint(QPainter& painter, const QRectF& area) const;
+    // The font of every text of the diagram.
+    QFont Font() const;
     // Where the curves are drawn within an area.
     QRectF DiagramRect(const QRectF& area, const QPaintDevice* device) const;
-    // The click area of each curve's legend entry.
+    // The click area of each curve's legend entry, which holds its whole text.
     std::vector<QRectF> LegendRects(const QRectF& area, const QPaintDevice* device) const;
+    // A curve's legend text: name and unit, and its energies while they are shown.
+    QString LegendText(int curve) const;
+    // How a legend entry's text is laid out in its rectangle.
+    static constexpr int kLegendFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
     DiagramGeometry Geometry(const QRectF& diagram) const;
 
     static constexpr double kMinimumWidth = 300;
     static constexpr double kMinimumHeight = 200;
 
 private:
-    QFont Font() const;
+    // The legend's entries and the height they take above the axis captions.
+    struct Legend {
+        std::vector<QRectF> entries;  // cut to that height; empty where nothing of one shows
+        double height = 0;
+    };
+    Legend LegendLayout(const QRectF& area, const QPaintDevice* device) const;
+    // wrapped: set when an entry needs more than one line.
+    Legend LegendInColumns(const QFontMetricsF& fm, const QRectF& span, int columns,
+                           bool& wrapped) const;
+    QRectF DiagramRect(const QRectF& area, const QPaintDevice* device, const Legend& legend) const;
     void PaintGrid(QPainter& painter, const QRectF& diagram) const;
     void PaintTimeLabels(QPainter& painter, const QRectF& diagram) const;
     void PaintAxis(QPainter& painter, const QRectF& diagram, int curve, bool left) const;
     void PaintCurves(QPainter& painter, const QRectF& diagram) const;
     void PaintLimitLine(QPainter& painter, const QRectF& diagram, int curve) const;
     void PaintGapMarks(QPainter& painter, const QRectF& diagram) const;
-    void PaintLegend(QPainter& painter, const QRectF& area, const QRectF& diagram) const;
-    QString LegendText(int curve) const;
+    void PaintLegend(QPainter& painter, const Legend& legend) const;
     double PenWidth(const QPaintDevice* device) const;
     static void PaintSteps(QPainter& painter, const Polyline& line, const QColor& color,
                            double width);

@@ -86,14 +86,21 @@ CPzdView* CPzdView::Create(const ViewContext& context, QWidget* parent) {
     return view;
 }
 
+CPzdView* CPzdView::Open(const ViewContext& context, QWidget* parent) {
+    CPzdView* view = Create(context, parent);
+    if (view && view->State().ScalingMode() == kScaleManual) {
+        view->ScaleYAxis();
+        view->Changed();
+    }
+    return view;
+}
+
 void CPzdView::TakeApplication(const AoaSelectionResult& chosen) {
     State().SetScalingMode(kScaleManual);
     State().DiscardZoomHistory();
     SetCurves(chosen.channels, true);
     for (size_t i = 0; i < chosen.ranges.size() && int(i) < State().CurveCount(); ++i)
         State().SetRange(int(i), chosen.ranges[i]);
-    Changed();
-    ScaleYAxis();
     Changed();
 }
 

@@ -37,13 +37,15 @@ public:
 
     // A new diagram window of the document, or none when the choice of curves was cancelled.
     static CPzdView* Create(const ViewContext& context, QWidget* parent);
+    // The same for the person at the desk: with manual scaling, stored or an application's,
+    // the Y-axis scaling opens at once so the ranges can be looked over.
+    static CPzdView* Open(const ViewContext& context, QWidget* parent);
 
     int TemplateId() const override { return kTemplate; }
 
 private:
     CPzdView(const ViewContext& context, QWidget* parent);
-    // An application's curves with their ranges as manual ranges; the Y-axis scaling opens at
-    // once, so they can be looked over.
+    // An application's curves with their ranges as manual ranges.
     void TakeApplication(const AoaSelectionResult& chosen);
 };
 

@@ -96,9 +96,7 @@ void CShfgView::Rebuild() {
     for (const CumulativeChannel& c : picture_.channels) {
         picture_.captions.push_back(Q(CumulativeCaption(c.channelId, doc.Data().job)));
         picture_.units.push_back(Q(ChannelUnit(c.channelId, quantity)));
-        double begin = 0, end = 0;
-        doc.MeasuringRange(c.channelId, begin, end);
-        picture_.decimals.push_back(ChannelDecimals(c.channelId, doc.Data().job, end));
+        picture_.decimals.push_back(doc.ChannelDecimals(c.channelId));
     }
     // A selection outlives an update only where its channels are still there.
     std::erase_if(picture_.selection, [&](int i) { return i >= int(picture_.channels.size()); });

@@ -50,13 +50,13 @@ const std::vector<ViewKind>& ViewKinds() {
         {CPzdView::kCommand, CPzdView::kTemplate,
          [](const ViewContext& context, QWidget* parent) -> ResultView* {
              context.doc->SetUsesChannelList(true);
-             return CPzdView::Create(context, parent);
+             return CPzdView::Open(context, parent);
          }},
         // Level-time mode off: the curves come from an application.
         {cmd::kTimeplotAoa, CPzdView::kTemplate,
          [](const ViewContext& context, QWidget* parent) -> ResultView* {
              context.doc->SetUsesChannelList(false);
-             return CPzdView::Create(context, parent);
+             return CPzdView::Open(context, parent);
          }}};
     return kinds;
 }

@@ -144,6 +144,7 @@ TEST_F(CumulativeFrequencyTest, CurrentHarmonicLimitsApplyOnlyToAmperes) {
 
 TEST_F(CumulativeFrequencyTest, CurrentViewListsTheNeutralsHarmonicsAndItsOwnQuantities) {
     data.job.NeutralMeas = 1;
+    data.job.NrInterHarm = 3;
     data.logger.HardwType = "408b Logger";  // a variant with a neutral input
     const std::vector<int> ids = CumulativeChannelIds(CumulativeView::kCurrent, Input());
     auto has = [&](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
@@ -154,6 +155,22 @@ TEST_F(CumulativeFrequencyTest, CurrentViewListsTheNeutralsHarmonicsAndItsOwnQua
     EXPECT_TRUE(has(1041));  // its average current, a quantity of its own
     EXPECT_TRUE(has(1047));
     EXPECT_FALSE(has(1011));  // voltages belong to the other view
+
+    // Every conductor lists its own interharmonic channels, the neutral's included, each once.
+    for (int conductor = 1; conductor <= 4; ++conductor) {
+        for (int channel = 201; channel <= 203; ++channel)
+            EXPECT_TRUE(has(conductor * 1000 + channel)) << conductor * 1000 + channel;
+        EXPECT_FALSE(has(conductor * 1000 + 204));  // the job measures three
+    }
+    std::vector<int> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    // The neutral's block comes last and holds its own channels and its single quantities
+    // (41 to 50) only.
+    const auto neutral = std::find(ids.begin(), ids.end(), 4121);
+    ASSERT_NE(neutral, ids.end());
+    for (auto it = neutral; it != ids.end(); ++it)
+        EXPECT_TRUE(*it / 1000 == 4 || (*it >= 1041 && *it <= 1050)) << *it;
 }
 
 TEST_F(CumulativeFrequencyTest, CaptionsNameTheParametersHarmonicsAndJobChannels) {

@@ -160,6 +160,39 @@ TEST_F(LimitEditorModelTest, UntouchedDecimalsKeepTheirFullValue) {
     EXPECT_TRUE(model.Changed());
 }
 
+TEST_F(LimitEditorModelTest, ALeftFieldShowsTwoDecimalsButStandsForWhatWasTyped) {
+    StartWithDefaults();
+    const size_t unbalance = size_t(LimitField::VoltUnbal), pst = size_t(LimitField::FlickPst);
+    EXPECT_EQ(model.LeaveField(LimitField::VoltUnbal, "0.125"), "0.12");
+    EXPECT_EQ(model.LeaveField(LimitField::FlickPst, "45"), "1.00");  // out of range: reset
+    EXPECT_EQ(model.LeaveField(LimitField::FlickPst, "x"), "1.00");   // no number: kept
+    EXPECT_EQ(model.FieldShown(LimitField::VoltUnbal), "0.12");
+    LimitFieldTexts fields = model.FieldTexts();
+    fields[unbalance] = "0.12";  // what the fields show now
+    fields[pst] = "1.00";
+    ASSERT_TRUE(model.TakeOver(fields).Ok());
+    EXPECT_EQ(model.Working().VoltUnbal, 0.125f);
+    EXPECT_EQ(model.Working().FlickPst, 1.0f);
+
+    // Typed over after leaving: the field's own text counts.
+    EXPECT_EQ(model.LeaveField(LimitField::VoltUnbal, "0.375"), "0.38");
+    fields = model.FieldTexts();
+    fields[unbalance] = "0.5";
+    ASSERT_TRUE(model.TakeOver(fields).Ok());
+    EXPECT_EQ(model.Working().VoltUnbal, 0.5f);
+
+    // A file opened afterwards shows its own values, with nothing typed behind them.
+    EXPECT_EQ(model.LeaveField(LimitField::VoltUnbal, "0.125"), "0.12");
+    CLimitValues defaults;
+    defaults.SetDefaults(50);
+    const std::string other = folder.Path() + "/other.gwd";
+    ASSERT_TRUE(WriteLimitFile(other, defaults));
+    ASSERT_TRUE(model.Open(other));
+    EXPECT_EQ(model.FieldShown(LimitField::VoltUnbal), "2.00");
+    ASSERT_TRUE(model.TakeOver(model.FieldTexts()).Ok());
+    EXPECT_EQ(model.Working().VoltUnbal, 2.0f);
+}
+
 TEST_F(LimitEditorModelTest, HarmonicsOkOnTheDefaultSetChangesNothing) {
     const std::string path = StartWithDefaults();
     const std::string before = FileBytes(path);

@@ -119,6 +119,11 @@ TEST(DerivedValues, VoltageUnbalanceBetweenPhasesFromTheFundamentals) {
     EXPECT_EQ(ComputeVoltageUnbalance(r, s), 0);
     r.VoltUh1AvgPhaseLxRawVal = {10000, 10000, 15000};
     EXPECT_EQ(ComputeVoltageUnbalance(r, s), 3252);  // 32.52 %
+    // Hundredths are cut off, not rounded: 0.97765 % is 0.97 %, 0.04666 % is 0.04 %.
+    r.VoltUh1AvgPhaseLxRawVal = {10000, 10000, 10147};
+    EXPECT_EQ(ComputeVoltageUnbalance(r, s), 97);
+    r.VoltUh1AvgPhaseLxRawVal = {10000, 10000, 10007};
+    EXPECT_EQ(ComputeVoltageUnbalance(r, s), 4);
     r.VoltUh1AvgPhaseLxRawVal = {10000, 10000, 0};
     EXPECT_EQ(ComputeVoltageUnbalance(r, s), 10000);
     r.VoltUh1AvgPhaseLxRawVal = {0, 0, 0};

@@ -256,6 +256,31 @@ TEST_F(ChannelSelectionTest, TheExportStartsFromItsStoredListAndAddsEverything) 
     EXPECT_EQ(Stored("ASCII", "A"), 2);
 }
 
+// The neutral's single quantities (41 to 50) come with their phase currents, which are the
+// quantities listed: a selection holding them must come back whole.
+TEST_F(ChannelSelectionTest, TheNeutralsQuantitiesSurviveReopening) {
+    ChannelSelection timeplot = Open();
+    AddQuantity(timeplot, 31);
+    AddQuantity(timeplot, 40);
+    const Channels chosen = {1031, 2031, 3031, 41, 1040, 2040, 3040, 50};
+    ASSERT_EQ(timeplot.Chosen(), chosen);
+    ASSERT_TRUE(timeplot.Accept(ui));
+    EXPECT_EQ(Open().Chosen(), chosen);  // "Channel selection" of a diagram opened from it
+
+    setup.fromStored = false;  // the diagram's own curves, "I average N" among them
+    setup.currentCurves = {41, 1011, 43};
+    EXPECT_EQ(Open().Chosen(), (Channels{41, 1011, 43}));
+
+    // The export's stored list gives every channel it was given.
+    setup.layout = ChannelLayout::kExport;
+    ChannelSelection all = Open();
+    all.RemoveAll();
+    all.AddAll();
+    ASSERT_EQ(std::count(all.Chosen().begin(), all.Chosen().end(), 47), 1);
+    StoredChannelSelection::ForExport('A').Write(settings, all.Chosen());
+    EXPECT_EQ(Open().Chosen(), all.Chosen());
+}
+
 TEST(StoredChannelSelection, KeysPerLayoutAndFunction) {
     test::TempDir dir;
     SettingsStore store{dir.File("Varelo.conf")};

@@ -34,9 +34,9 @@ TEST_F(LimitValueChoiceTest, PairsForFrequencyAndVoltagesOneEntryForOtherLimits)
                                    "V average L1\t[100%] +10/ -15 %",
                                    "frequency\t[99.5%] +1/ -1 %",
                                    "frequency\t[100%] +4/ -6 %",
-                                   // The channels' decimals: none for harmonics up to 120 %,
-                                   // three for flicker.
-                                   "V h5 L1\t6 %",
+                                   // The decimals of the channels' values: two for
+                                   // harmonics, three for flicker.
+                                   "V h5 L1\t6.00 %",
                                    "Flicker Pst L1\t1.000",
                                }));
     std::vector<std::pair<int, int>> curveAndBand;
@@ -47,7 +47,7 @@ TEST_F(LimitValueChoiceTest, PairsForFrequencyAndVoltagesOneEntryForOtherLimits)
     EXPECT_EQ(choice.Selection(), 0);  // no limit line: the first entry
 
     settings.voltageReference = kHarmonicsAbsolute;
-    EXPECT_EQ(TextsOf(Choice({2305})), (Texts{"V h5 L2\t14 V"}));  // up to 276 V: none
+    EXPECT_EQ(TextsOf(Choice({2305})), (Texts{"V h5 L2\t13.80 V"}));  // 6 % of 230 V
     // Current harmonic limits keep two decimals.
     limits.CurrHarm[4] = 12.5f;
     EXPECT_EQ(TextsOf(Choice({1125})), (Texts{"I h5 L1\t12.50 A"}));
@@ -69,8 +69,11 @@ TEST_F(LimitValueChoiceTest, TheCurrentLimitLineIsSelectedAndWithoutMeansNone) {
 }
 
 TEST_F(LimitValueChoiceTest, HarmonicsOnlyGiveOneEntryPerHarmonicWithALimit) {
-    const LimitValueChoice choice = Choice({1303, 2305, 3307, 1330});  // h30 has no limit
-    EXPECT_EQ(TextsOf(choice), (Texts{"V h3 L1\t5 %", "V h5 L2\t6 %", "V h7 L3\t5 %"}));
+    limits.SetHarmonicLimit(9, 0.4f);  // would read "0" with the decimals of the scale
+    const LimitValueChoice choice =
+        Choice({1302, 1303, 2305, 3307, 1309, 1330});  // h30 has no limit
+    EXPECT_EQ(TextsOf(choice), (Texts{"V h2 L1\t2.00 %", "V h3 L1\t5.00 %", "V h5 L2\t6.00 %",
+                                      "V h7 L3\t5.00 %", "V h9 L1\t0.40 %"}));
 
     const LimitValueChoice none = Choice({1031, 1067});
     EXPECT_TRUE(none.Entries().empty());
