@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/AppOptions.h"
+#include "app/FileErrorMessage.h"
 #include "app/Settings.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
@@ -15,6 +16,7 @@
 #include "evaluation/LimitValueFile.h"
 #include "measurement/IntervalNormalisation.h"
 #include "measurement/MeasurementChannel.h"
+#include "platform/Paths.h"
 #include "platform/Sha256.h"
 #include "timeplot/ChannelFormat.h"
 
@@ -94,6 +96,12 @@ bool CVamor800Doc::LoadLimits() {
 bool CVamor800Doc::ReadMeasurement(const std::string& path) {
     ui_.SetStatusText(Str(1099));
     WaitCursor wait(ui_);
+    // A file that cannot be opened is no damaged file: say why it cannot.
+    if (const OsError error = FileOpenError(path); error.Failed()) {
+        ui_.ShowMessage(FileErrorMessageId(error.code), FileErrorMessage(error, path),
+                        MessageIcon::Warning);
+        return false;
+    }
     bool ok = ReadMeasurementFile(path, data_) &&
               (data_.job.MeasFunc == kMeasFuncA || data_.job.MeasFunc == kMeasFuncP);
     if (!ok) {

@@ -64,6 +64,8 @@ bool ReadLimitFile(const std::string& path, CLimitValues& target) {
     CLimitValues limits;
     std::string block;
     if (reader.ReadItemBlock(file_format::kLimitValues, block)) {  // no block: cleared limits
+        // A block that begins and never ends is a file cut short, not one without limits.
+        if (block.empty()) return false;
         ItemBlockReader items(block, reader.CodePage());
         VisitLimitItems(items, limits);
     }

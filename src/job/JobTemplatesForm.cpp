@@ -16,8 +16,10 @@ const SettingKey& KeyOf(uint32_t function) {
 JobTemplatesForm::JobTemplatesForm(Settings& settings) : settings_(settings) {
     rows_[kRowP].function = kMeasFuncP;
     rows_[kRowA].function = kMeasFuncA;
-    for (Row& row : rows_)
-        SetTemplate(row, settings_.ReadString(KeyOf(row.function)));
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        read_[row] = settings_.ReadString(KeyOf(rows_[row].function));
+        SetTemplate(rows_[row], read_[row]);
+    }
 }
 
 void JobTemplatesForm::SetTemplate(Row& row, const std::string& path) {
@@ -45,8 +47,10 @@ void JobTemplatesForm::ClickSelect(size_t row, const Chooser& choose) {
 }
 
 void JobTemplatesForm::Store() const {
-    for (const Row& row : rows_)
-        settings_.Write(KeyOf(row.function), row.path);
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        if (rows_[row].path != read_[row])
+            settings_.Write(KeyOf(rows_[row].function), rows_[row].path);
+    }
 }
 
 }  // namespace varelo

@@ -35,7 +35,8 @@ public:
     // turn into a template only when a file is chosen.
     void ClickInitialValues(size_t row, const Chooser& choose);
     void ClickSelect(size_t row, const Chooser& choose);
-    // Both paths to the settings, P first.
+    // The paths changed here to the settings, P first; a row left as read is not written, so
+    // another program's change of it stays.
     void Store() const;
 
 private:
@@ -43,6 +44,7 @@ private:
 
     Settings& settings_;
     std::array<Row, 2> rows_;
+    std::array<std::string, 2> read_;  // the paths as read from the settings
 };
 
 }  // namespace varelo

@@ -41,11 +41,13 @@ std::string Tag(std::string_view name, bool closing) {
     return std::string(closing ? "</" : "<") + std::string(name) + ">";
 }
 
-// Everything that reads a job indexes its channels and segments with these counts, so a file
-// that counts more than there are, or fewer than none, cannot be read.
+// Everything that reads a job indexes its channels and segments with these counts and steps
+// through time by its interval, so a file that counts more than there are, or fewer than none,
+// or whose interval no job can have, cannot be read.
 bool CountsInRange(const CMeasurementJob& job) {
     return job.NrInterHarm >= 0 && job.NrInterHarm <= kInterharmonicCount &&
-           job.NrMeasSectionsProg >= 0 && job.NrMeasSectionsProg <= kMeasSectionCount;
+           job.NrMeasSectionsProg >= 0 && job.NrMeasSectionsProg <= kMeasSectionCount &&
+           job.Interval >= kJobIntervalMin && job.Interval <= kJobIntervalMax;
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ inline constexpr int32_t kRawValueMax = 99900000;
 inline constexpr int kJobLineCount = 6;
 inline constexpr int kMeasSectionCount = 2;
 inline constexpr int kInterharmonicCount = 5;
+// Range of the interval length (`Interval`, seconds) a job can have.
+inline constexpr int32_t kJobIntervalMin = 1;
+inline constexpr int32_t kJobIntervalMax = 3600;
 
 // A measurement job: what the Logger measures, when and how, and, for a job read back from the
 // Logger, its report on the measurement. The members are named by the keys under which

@@ -10,8 +10,10 @@ namespace varelo {
 namespace {
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -19,6 +21,13 @@ std::string_view Unquote(std::string_view s) {
     if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
         return s.substr(1, s.size() - 2);
     return s;
+}
+
+std::string FoldCase(std::string_view s) {
+    std::string folded(s);
+    for (char& c : folded)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
 }
 
 }  // namespace
@@ -59,28 +68,17 @@ IniFile IniFile::Parse(std::string_view text) {
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {
             size_t close = line.find(']');
-            std::string_view name = Trim(line.substr(1, close == std::string_view::npos
-                                                            ? std::string_view::npos
-                                                            : close - 1));
+            std::string_view name = Trim(line.substr(
+                1, close == std::string_view::npos ? std::string_view::npos : close - 1));
             current = ini.FindSection(name);
-            if (!current) {
-                ini.sections_.push_back({std::string(name), {}});
-                current = &ini.sections_.back();
-            }
+            if (!current) current = &ini.AddSection(name);
             continue;
         }
         size_t eq = line.find('=');
         if (!current || eq == std::string_view::npos) continue;
         std::string_view key = Trim(line.substr(0, eq));
-        std::string_view value = Trim(line.substr(eq + 1));
-        bool known = false;
-        for (auto& e : current->entries) {
-            if (EqualsNoCase(e.key, key)) {  // the first occurrence wins, as profile readers do
-                known = true;
-                break;
-            }
-        }
-        if (!known) current->entries.push_back({std::string(key), std::string(value)});
+        // The first occurrence wins, as profile readers do.
+        current->Add(key, Trim(line.substr(eq + 1)));
     }
     return ini;
 }
@@ -88,7 +86,7 @@ IniFile IniFile::Parse(std::string_view text) {
 bool IniFile::Load(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        sections_.clear();
+        *this = IniFile();
         return false;
     }
     std::ostringstream content;
@@ -101,32 +99,47 @@ std::string IniFile::ToText() const {
     std::string out;
     for (const auto& s : sections_) {
         out += "[" + s.name + "]\n";
-        for (const auto& e : s.entries) out += e.key + "=" + e.value + "\n";
+        for (const auto& e : s.entries)
+            out += e.key + "=" + e.value + "\n";
         out += "\n";
     }
     return out;
 }
 
+const IniFile::Entry* IniFile::Section::Find(std::string_view key) const {
+    auto found = index.find(FoldCase(key));
+    return found == index.end() ? nullptr : &entries[found->second];
+}
+
+std::string& IniFile::Section::Add(std::string_view key, std::string_view value) {
+    auto [at, added] = index.try_emplace(FoldCase(key), entries.size());
+    if (added) entries.push_back({std::string(key), std::string(value)});
+    return entries[at->second].value;
+}
+
 IniFile::Section* IniFile::FindSection(std::string_view name) {
-    for (auto& s : sections_) {
-        if (EqualsNoCase(s.name, name)) return &s;
-    }
-    return nullptr;
+    auto found = sectionIndex_.find(FoldCase(name));
+    return found == sectionIndex_.end() ? nullptr : &sections_[found->second];
+}
+
+IniFile::Section& IniFile::AddSection(std::string_view name) {
+    sectionIndex_.emplace(FoldCase(name), sections_.size());
+    sections_.push_back({std::string(name), {}, {}});
+    return sections_.back();
 }
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
     return const_cast<IniFile*>(this)->FindSection(name);
 }
 
-bool IniFile::HasSection(std::string_view section) const { return FindSection(section); }
+bool IniFile::HasSection(std::string_view section) const {
+    return FindSection(section);
+}
 
 const std::string* IniFile::Find(std::string_view section, std::string_view key) const {
     const Section* s = FindSection(section);
-    if (!s) return nullptr;
-    for (const auto& e : s->entries) {
-        if (EqualsNoCase(e.key, key)) return &e.value;
-    }
-    return nullptr;
+    const Entry* entry = s ? s->Find(key) : nullptr;
+    return entry ? &entry->value : nullptr;
 }
 
 std::string IniFile::GetString(std::string_view section, std::string_view key,
@@ -145,17 +158,8 @@ int IniFile::GetInt(std::string_view section, std::string_view key, int defaultV
 
 void IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
     Section* s = FindSection(section);
-    if (!s) {
-        sections_.push_back({std::string(section), {}});
-        s = &sections_.back();
-    }
-    for (auto& e : s->entries) {
-        if (EqualsNoCase(e.key, key)) {
-            e.value = value;
-            return;
-        }
-    }
-    s->entries.push_back({std::string(key), std::string(value)});
+    if (!s) s = &AddSection(section);
+    s->Add(key, value) = value;
 }
 
 }  // namespace varelo

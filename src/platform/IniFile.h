@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace varelo {
@@ -18,6 +19,12 @@ public:
     struct Section {
         std::string name;
         std::vector<Entry> entries;
+        // Entry by key folded to lower case, so a section of many keys reads in linear time.
+        std::unordered_map<std::string, size_t> index;
+
+        const Entry* Find(std::string_view key) const;
+        // The value of a new key; a known key keeps its entry and its value.
+        std::string& Add(std::string_view key, std::string_view value);
     };
 
     static IniFile Parse(std::string_view text);
@@ -39,7 +46,9 @@ public:
 private:
     Section* FindSection(std::string_view name);
     const Section* FindSection(std::string_view name) const;
+    Section& AddSection(std::string_view name);
     std::vector<Section> sections_;
+    std::unordered_map<std::string, size_t> sectionIndex_;  // by name folded to lower case
 };
 
 bool EqualsNoCase(std::string_view a, std::string_view b);

@@ -1,10 +1,11 @@
 #include "platform/Paths.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace varelo {
 
@@ -35,9 +36,15 @@ std::string UserDataFolder() {
     return documents + "Varelo";
 }
 
+OsError FileOpenError(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return OsError::FromErrno(errno);
+    ::close(fd);
+    return OsError::None();
+}
+
 bool FileIsReadable(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return file.good() && !fs::is_directory(path);
+    return !FileOpenError(path).Failed() && !fs::is_directory(path);
 }
 
 }  // namespace varelo

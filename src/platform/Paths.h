@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/OsError.h"
+
 namespace varelo {
 
 // The folder of the running program file, without a trailing slash.
@@ -15,6 +17,9 @@ std::string DataFolder();
 // folder when neither can be found.
 std::string UserDataFolder();
 
+// Why a file cannot be opened for reading; none when it can.
+OsError FileOpenError(const std::string& path);
+// A file that can be opened for reading and is no folder.
 bool FileIsReadable(const std::string& path);
 
 }  // namespace varelo

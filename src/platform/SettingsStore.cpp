@@ -1,7 +1,11 @@
 #include "platform/SettingsStore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
@@ -48,6 +52,27 @@ std::string DecodeString(std::string_view raw) {
     return out;
 }
 
+// Holds the lock file beside the store while one process reads, changes and rewrites it, so
+// processes writing at once keep each other's settings. Without a lock file (a folder that
+// cannot be written) the write goes ahead and fails on its own.
+class StoreLock {
+public:
+    explicit StoreLock(const std::string& store)
+        : fd_(::open((store + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (fd_ < 0) return;
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~StoreLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+private:
+    int fd_;
+};
+
 }  // namespace
 
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {}
@@ -88,8 +113,7 @@ int SettingsStore::GetInt(std::string_view section, std::string_view key, int de
     if (!raw || IsQuoted(*raw)) return defaultValue;
     long value = 0;
     auto [end, ec] = std::from_chars(raw->data(), raw->data() + raw->size(), value);
-    if (ec != std::errc() || end != raw->data() + raw->size() || value < INT_MIN ||
-        value > INT_MAX)
+    if (ec != std::errc() || end != raw->data() + raw->size() || value < INT_MIN || value > INT_MAX)
         return defaultValue;
     return static_cast<int>(value);
 }
@@ -111,10 +135,12 @@ bool SettingsStore::WriteString(std::string_view section, std::string_view key,
 }
 
 bool SettingsStore::Write(std::string_view section, std::string_view key, std::string_view raw) {
-    Refresh();
-    ini_.Set(section, key, raw);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
+    StoreLock lock(path_);
+    loaded_ = false;  // the file as it is now, with every other process's writes
+    Refresh();
+    ini_.Set(section, key, raw);
     bool ok = !WriteFileAtomically(path_, ini_.ToText()).Failed();
     loaded_ = false;  // re-read on the next access, so the stamp is the written file's
     return ok;

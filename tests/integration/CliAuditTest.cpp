@@ -20,6 +20,13 @@ std::string Sha256Sum(const std::string& path) {
     return sum.output.substr(0, 64);
 }
 
+int Occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 class CliAuditTest : public test::GeneratedWeekTest {
 protected:
     const JsonValue& Audit(const std::string& args) {
@@ -114,6 +121,29 @@ TEST_F(CliAuditTest, AuditAcceptsTheRightFilesAndNamesTheOneThatDiffers) {
     EXPECT_NE(limitsDiffer.output.find("limit value level file " + other + ": DIFFERS"),
               std::string::npos)
         << limitsDiffer.output;
+}
+
+// Two printouts to one file at once: whichever renames last wins, and the file is always one
+// whole PDF with its audit trail, never the two written into each other.
+TEST_F(CliAuditTest, TwoPrintoutsToOneFileAtOnceLeaveAWholePdfWithItsAuditTrail) {
+    const std::string pdf = dir.File("summary.pdf");
+    const std::string print = test::BuiltProgramLine(
+        dir.Path(), "varelo-cli",
+        "print table-summary " + ShellQuote(file) + " --output " + ShellQuote(pdf));
+    const std::string both =
+        "(" + print + "; echo \"exit $?\") & (" + print + "; echo \"exit $?\") & wait";
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        std::filesystem::remove(pdf);
+        const test::ProgramResult printed = RunProgram(both);
+        ASSERT_EQ(Occurrences(printed.output, "exit 0\n"), 2) << printed.output;
+        const test::ProgramResult audit =
+            Cli("audit " + ShellQuote(pdf) + " --measurement " + ShellQuote(file));
+        ASSERT_EQ(audit.status, 0) << audit.output;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find("summary.pdf."), std::string::npos)
+            << entry.path();
 }
 #endif
 

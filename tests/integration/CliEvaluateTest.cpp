@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "app/Settings.h"
@@ -72,6 +77,33 @@ TEST(CliEvaluate, MissingLimitFileAndUnreadableMeasurementFail) {
     EXPECT_EQ(noLimits.status, 1);
     EXPECT_NE(noLimits.output.find("168: Evaluation cannot be started.."), std::string::npos)
         << noLimits.output;
+}
+
+// A measurement that cannot be opened is reported by its cause, not as a damaged file.
+TEST(CliEvaluate, MeasurementThatCannotBeOpenedIsReportedByItsCause) {
+    test::TempDir dir;
+    dir.Write("plain.txt", "a file, no folder");
+    dir.Write("locked.VXM", "not readable");
+    std::filesystem::permissions(dir.File("locked.VXM"), std::filesystem::perms::none);
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {dir.File("missing.VXM"), "814: File " + dir.File("missing.VXM") + " not found!"},
+        {dir.File("plain.txt/week.VXM"), "876: Path not valid"},
+    };
+    if (::geteuid() != 0)  // the superuser reads every file
+        cases.push_back(
+            {dir.File("locked.VXM"), "193: Access to file " + dir.File("locked.VXM") + " denied."});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const test::ProgramResult result = RunProgram(
+            test::BuiltProgramLine(dir.Path(), "varelo-cli", "evaluate " + ShellQuote(c.file)));
+        EXPECT_EQ(result.status, 1) << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("374: "), std::string::npos) << result.output;
+    }
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QWidget>
-#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <new>
@@ -24,6 +23,7 @@
 #include "gui/print/PageFrame.h"
 #include "gui/print/PrintStatusDialog.h"
 #include "gui/print/Printout.h"
+#include "platform/AtomicFile.h"
 #include "platform/PdfInfo.h"
 
 namespace varelo {
@@ -48,43 +48,39 @@ bool FolderIsFull(const QString& file) {
     return statvfs(folder.constData(), &fs) == 0 && fs.f_bavail == 0;
 }
 
-// A PDF file is written under a temporary name in its folder and renamed when complete, so a
-// failed printout never leaves a half file under the user's name.
+// A PDF file is written under a temporary name of its own in the target's folder and renamed
+// when complete, so a failed printout never leaves a half file under the user's name and two
+// printouts to one file at once never write into each other.
 class PdfTarget {
 public:
     explicit PdfTarget(QPrinter& printer) : printer_(printer) {
         if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
             return;
         final_ = printer.outputFileName();
-        QFileInfo info(final_);
-        temporary_ = info.absolutePath() + "/." + info.fileName() + ".part";
+        file_ = std::make_unique<AtomicFile>(final_.toLocal8Bit().toStdString());
+        if (file_->Open().Failed()) return;
+        temporary_ = QString::fromLocal8Bit(file_->TempPath());
         printer.setOutputFileName(temporary_);
     }
     ~PdfTarget() {
-        if (temporary_.isEmpty()) return;
-        if (!committed_) std::remove(temporary_.toLocal8Bit().constData());
-        printer_.setOutputFileName(final_);
+        if (file_) printer_.setOutputFileName(final_);
     }
-    bool IsFile() const { return !temporary_.isEmpty(); }
+    bool IsFile() const { return file_ != nullptr; }
+    // False for a file whose temporary could not be made (no regular file, no folder, ...).
+    bool IsReady() const { return !file_ || !temporary_.isEmpty(); }
     // Error message of a file that could not be written.
-    int WriteError() const { return FolderIsFull(temporary_) ? kDiskFull : kUnknownError; }
+    int WriteError() const { return FolderIsFull(final_) ? kDiskFull : kUnknownError; }
     // Writes the audit record into the finished file's document information.
     bool AddAuditRecord(const std::string& record) {
-        return temporary_.isEmpty() ||
-               AddPdfInfoEntry(temporary_.toLocal8Bit().toStdString(), kAuditPdfKey, record);
+        return !file_ || AddPdfInfoEntry(file_->TempPath(), kAuditPdfKey, record);
     }
-    bool Commit() {
-        if (temporary_.isEmpty()) return true;
-        committed_ = std::rename(temporary_.toLocal8Bit().constData(),
-                                 final_.toLocal8Bit().constData()) == 0;
-        return committed_;
-    }
+    bool Commit() { return !file_ || !file_->Commit().Failed(); }
 
 private:
     QPrinter& printer_;
     QString final_;
     QString temporary_;
-    bool committed_ = false;
+    std::unique_ptr<AtomicFile> file_;
 };
 
 // The page area in device pixels of the printable area.
@@ -115,6 +111,7 @@ public:
     bool Run() {
         port_ = printer_.outputFileName();  // before the temporary name takes its place
         PdfTarget pdf(printer_);
+        if (!pdf.IsReady()) return Failed(pdf.WriteError());
         if (!printer_.isValid()) return Failed(kNoPrinterContext);
         if (request_.window && !OpenStatusWindow()) return Failed(kStatusWindowFailed);
         QPainter painter;

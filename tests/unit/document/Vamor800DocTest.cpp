@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "app/AppOptions.h"
 #include "app/Settings.h"
 #include "app/StringTable.h"
@@ -178,6 +180,28 @@ TEST_F(Vamor800DocTest, CountsOutsideTheirArraysAreReportedAsAnUnreadableFile) {
         MeasurementData d = Measurement(3);
         d.job.NrInterHarm = c.channels;
         d.job.NrMeasSectionsProg = c.segments;
+        ui.messages.clear();
+        CVamor800Doc doc(settings, ui, options);
+        EXPECT_EQ(doc.OpenFile(Save(d)), c.messages.empty());
+        EXPECT_EQ(ui.MessageIds(), c.messages);
+    }
+}
+
+// The document steps back by the interval from the first intervals: one no job can have
+// (none, negative, the most negative) makes the file unreadable.
+TEST_F(Vamor800DocTest, IntervalOutsideTheJobRangeIsReportedAsAnUnreadableFile) {
+    options.SetEn50160WarningHidden(true);
+    struct Case {
+        int32_t interval;
+        std::vector<int> messages;
+    };
+    const Case cases[] = {
+        {0, {374}}, {-600, {374}}, {INT32_MIN, {374}}, {3601, {374}}, {600, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interval);
+        MeasurementData d = Measurement(3);
+        d.job.Interval = c.interval;
         ui.messages.clear();
         CVamor800Doc doc(settings, ui, options);
         EXPECT_EQ(doc.OpenFile(Save(d)), c.messages.empty());

@@ -15,8 +15,7 @@ namespace varelo {
 namespace {
 
 std::string Header(std::string_view declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>") {
-    return std::string(declaration) +
-           "\r\n<!--c-->\r\n<Vamor>\r\n<Version>1.0.1</Version>\r\n";
+    return std::string(declaration) + "\r\n<!--c-->\r\n<Vamor>\r\n<Version>1.0.1</Version>\r\n";
 }
 
 TEST(LimitValues, DefaultSetsOfBothFrequencies) {
@@ -108,14 +107,17 @@ TEST(LimitValueFile, ValuesAreTakenByPosition) {
         float nminus95;
     } cases[] = {
         {Header() + "<KelvaroLimitValues>\r\n<t>Text=a</t><t>F=60</t><t>V=1</t><t>I=1</t>"
-                    "<t>NrEvents=12</t><t>N=7.5</t>\r\n</KelvaroLimitValues>\r\n", 12, 7.5f},
+                    "<t>NrEvents=12</t><t>N=7.5</t>\r\n</KelvaroLimitValues>\r\n",
+         12, 7.5f},
         // Names are not looked at: swapped lines land in the other fields.
         {Header() + "<KelvaroLimitValues>\r\n<t>Text=a</t><t>F=60</t><t>V=1</t><t>I=1</t>"
-                    "<t>NminusTol95=7.5</t><t>NrEvents=12</t>\r\n</KelvaroLimitValues>\r\n", 7, 12},
+                    "<t>NminusTol95=7.5</t><t>NrEvents=12</t>\r\n</KelvaroLimitValues>\r\n",
+         7, 12},
         // A text longer than 360 characters is cut; its later "=" shift every value by one.
         {Header() + "<KelvaroLimitValues>\r\n<t>Text=" + std::string(360, 'x') +
              "=9</t><t>F=60</t><t>V=1</t><t>I=1</t><t>NrEvents=12</t>\r\n"
-             "</KelvaroLimitValues>\r\n", 1, 12},
+             "</KelvaroLimitValues>\r\n",
+         1, 12},
         {Header() + "</Vamor>\r\n", 0, 0},  // no block: all limits 0
     };
     for (const auto& c : cases) {
@@ -213,11 +215,14 @@ TEST(LimitValueFile, LongTextsReadBackAsWritten) {
 TEST(LimitValueFile, AnsiDeclarationAndBadHeaders) {
     test::TempDir dir;
     dir.Write("ansi.gwd", Header("<?xml version=\"1.0\"?>") +
-                              "<KelvaroLimitValues>\r\n<t>Text=Gr\xFC\xDF" "e</t>\r\n"
+                              "<KelvaroLimitValues>\r\n<t>Text=Gr\xFC\xDF"
+                              "e</t>\r\n"
                               "</KelvaroLimitValues>\r\n");
     CLimitValues l;
     ASSERT_TRUE(ReadLimitFile(dir.File("ansi.gwd"), l));
-    EXPECT_EQ(l.Text, "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_EQ(l.Text,
+              "Gr\xC3\xBC\xC3\x9F"
+              "e");
 
     dir.Write("bad.gwd", "not a limit file\r\n");
     l.NrEvents = 42;
@@ -247,6 +252,35 @@ TEST(LimitValueFile, LoadCurrentLimitsReportsMissingAndBrokenFiles) {
     EXPECT_TRUE(IsStandardLimitFile(settings));
     settings.Write(setting::LimitFile, dir.File("mine.gwd"));
     EXPECT_FALSE(IsStandardLimitFile(settings));
+}
+
+// A file cut short inside its limit block would read as all limits 0 and evaluate nothing;
+// it is refused as a broken file. A file without the block at all still reads as cleared
+// limits.
+TEST(LimitValueFile, FileCutInsideTheBlockIsRefusedAndOneWithoutTheBlockIsRead) {
+    test::TempDir dir;
+    CLimitValues limits;
+    limits.SetDefaults(50);
+    ASSERT_TRUE(WriteLimitFile(dir.File("whole.gwd"), limits));
+    const std::string whole = test::ReadAll(dir.File("whole.gwd"));
+    const size_t opening = whole.find("<KelvaroLimitValues>");
+    const size_t closing = whole.find("</KelvaroLimitValues>");
+    ASSERT_NE(opening, std::string::npos);
+    ASSERT_NE(closing, std::string::npos);
+    test::RecordingUserInterface ui;
+    for (size_t cut : {opening + 22, (opening + closing) / 2, closing, closing + 10}) {
+        SCOPED_TRACE(cut);
+        dir.Write("cut.gwd", whole.substr(0, cut));
+        CLimitValues read = limits;
+        ui.messages.clear();
+        EXPECT_FALSE(LoadLimitFile(dir.File("cut.gwd"), ui, read));
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{167});
+        EXPECT_EQ(read, limits);
+    }
+    dir.Write("noblock.gwd", whole.substr(0, opening));
+    CLimitValues read = limits;
+    ASSERT_TRUE(ReadLimitFile(dir.File("noblock.gwd"), read));
+    EXPECT_EQ(read, CLimitValues());
 }
 
 TEST(LimitValueFile, ShippedDefaultFileEqualsTheBuiltInSet) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/IniFile.h"
 #include "platform/SettingsStore.h"
 #include "support/TempDir.h"
@@ -14,7 +16,8 @@ TEST(SettingsStore, ValuesSurviveAndKeepTheirTypes) {
         SettingsStore store(path);
         EXPECT_EQ(store.GetInt("Settings\\50 Hz\\Main", "LeftBorder", -1), -1);
         ASSERT_TRUE(store.WriteInt("Settings\\50 Hz\\Main", "LeftBorder", 12));
-        ASSERT_TRUE(store.WriteString("Settings\\50 Hz\\Main", "PrintHeader", " Line 1\nA=B \\ \""));
+        ASSERT_TRUE(
+            store.WriteString("Settings\\50 Hz\\Main", "PrintHeader", " Line 1\nA=B \\ \""));
         ASSERT_TRUE(store.WriteString("Settings\\50 Hz\\Communication", "BaudRate", "9600"));
     }
     SettingsStore store(path);
@@ -48,6 +51,33 @@ TEST(IniFile, ProfileSemantics) {
     EXPECT_EQ(ini.GetInt("Device 408b", "Path", 7), 0);
     EXPECT_EQ(ini.GetInt("Device 408b", "Missing", 7), 7);
     EXPECT_FALSE(ini.HasSection("Device"));
+}
+
+// A section of many keys (a settings file or a .kvr file grown over years) keeps the profile
+// semantics: names without regard to case, the first of equal keys read, a set key changed
+// where it stands, a section named again continued.
+TEST(IniFile, ManyKeysKeepTheProfileSemantics) {
+    constexpr int kKeys = 100000;
+    std::string text = "[Big]\n";
+    for (int n = 0; n < kKeys; ++n)
+        text += "Key" + std::to_string(n) + "=" + std::to_string(n) + "\n";
+    text += "[other]\nx=1\n[BIG]\nKEY7=second\nlate=yes\n";
+    IniFile ini = IniFile::Parse(text);
+    ASSERT_EQ(ini.Sections().size(), 2u);
+    EXPECT_EQ(ini.Sections()[0].entries.size(), size_t(kKeys) + 1);
+    for (int n : {0, 7, kKeys / 2, kKeys - 1})
+        EXPECT_EQ(ini.GetInt("big", "kEy" + std::to_string(n), -1), n) << n;
+    EXPECT_EQ(ini.GetString("Big", "LATE", ""), "yes");
+    EXPECT_FALSE(ini.Find("Big", "Key" + std::to_string(kKeys)));
+
+    ini.Set("bIG", "key7", "changed");
+    ini.Set("New", "a", "1");
+    EXPECT_EQ(ini.GetString("Big", "Key7", ""), "changed");
+    const IniFile reread = IniFile::Parse(ini.ToText());
+    ASSERT_EQ(reread.Sections().size(), 3u);
+    EXPECT_EQ(reread.Sections()[0].entries[7].key, "Key7");
+    EXPECT_EQ(reread.Sections()[0].entries[7].value, "changed");
+    EXPECT_EQ(reread.GetInt("new", "A", 0), 1);
 }
 
 }  // namespace
