@@ -102,13 +102,12 @@ bool CVamor800Doc::ReadMeasurement(const std::string& path) {
                         MessageIcon::Warning);
         return false;
     }
-    bool ok = ReadMeasurementFile(path, data_) &&
+    bool ok = ReadMeasurementFile(path, data_, fileSha256_) &&
               (data_.job.MeasFunc == kMeasFuncA || data_.job.MeasFunc == kMeasFuncP);
     if (!ok) {
         ui_.ShowMessage(374, Str(374), MessageIcon::Warning);
         return false;
     }
-    fileSha256_ = varelo::FileSha256(path).value_or("");
     CRawScaling scaling;
     scaling.Build(data_.job, data_.fileVersion, data_.logger.FirmwareGeneration());
     data_.intervals.SetScaling(scaling);

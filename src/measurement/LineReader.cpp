@@ -12,9 +12,11 @@ namespace {
 constexpr size_t kChunk = 1u << 20;
 }
 
-LineReader::~LineReader() { Close(); }
+LineReader::~LineReader() {
+    Close();
+}
 
-bool LineReader::Open(const std::string& path) {
+bool LineReader::Open(const std::string& path, bool hashBytes) {
     Close();
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) return false;
@@ -22,6 +24,9 @@ bool LineReader::Open(const std::string& path) {
     pos_ = end_ = 0;
     fileOffset_ = 0;
     eof_ = failed_ = false;
+    hash_.reset();
+    if (hashBytes) hash_.emplace();
+    hashedTo_ = 0;
     return true;
 }
 
@@ -58,9 +63,19 @@ bool LineReader::Fill() {
         eof_ = true;
         return false;
     }
+    Hash(buffer_.data() + end_, size_t(n));
     end_ += size_t(n);
     fileOffset_ += uint64_t(n);
     return true;
+}
+
+// A chunk read again after a seek back is not hashed twice; one after a gap is left for
+// Digest(), which reads on from the last hashed byte.
+void LineReader::Hash(const char* chunk, size_t size) {
+    if (!hash_ || fileOffset_ > hashedTo_ || fileOffset_ + size <= hashedTo_) return;
+    const size_t seen = size_t(hashedTo_ - fileOffset_);
+    hash_->Update({reinterpret_cast<const uint8_t*>(chunk) + seen, size - seen});
+    hashedTo_ = fileOffset_ + size;
 }
 
 bool LineReader::Next(std::string_view& line) {
@@ -93,6 +108,23 @@ bool LineReader::Seek(uint64_t position) {
     fileOffset_ = position;
     eof_ = false;
     return true;
+}
+
+std::optional<std::string> LineReader::Digest() {
+    if (fd_ < 0 || !hash_) return std::nullopt;
+    std::vector<uint8_t> rest(kChunk);
+    for (;;) {
+        const ssize_t n = ::pread(fd_, rest.data(), rest.size(), off_t(hashedTo_));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        hash_->Update({rest.data(), size_t(n)});
+        hashedTo_ += uint64_t(n);
+    }
+    std::string digest = hash_->HexDigest();
+    hash_.reset();
+    if (digest.empty()) return std::nullopt;
+    return digest;
 }
 
 }  // namespace varelo

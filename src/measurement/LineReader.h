@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Sha256.h"
 
 namespace varelo {
 
@@ -19,7 +22,8 @@ public:
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    bool Open(const std::string& path);
+    // With hashBytes, every byte is hashed as it is read, so the digest costs no second pass.
+    bool Open(const std::string& path, bool hashBytes = false);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
 
@@ -29,9 +33,13 @@ public:
     // File offset of the start of the next line, for returning to it.
     uint64_t Position() const { return fileOffset_ - (end_ - pos_); }
     bool Seek(uint64_t position);
+    // The SHA-256 of the whole file, reading what the lines left unread; none when the file
+    // was opened without hashing or cannot be read. The hash is spent afterwards.
+    std::optional<std::string> Digest();
 
 private:
     bool Fill();
+    void Hash(const char* chunk, size_t size);
 
     int fd_ = -1;
     std::vector<char> buffer_;
@@ -40,6 +48,8 @@ private:
     uint64_t fileOffset_ = 0;  // file offset just after the buffered bytes
     bool eof_ = false;
     bool failed_ = false;
+    std::optional<Sha256> hash_;
+    uint64_t hashedTo_ = 0;  // bytes before this offset went into the hash, in order
 };
 
 }  // namespace varelo

@@ -6,9 +6,9 @@
 #include "app/UserInterface.h"
 #include "measurement/LineReader.h"
 #include "measurement/MeasurementFileFormat.h"
-#include "measurement/MeasurementItems.h"
 #include "measurement/MeasurementFileReader.h"
 #include "measurement/MeasurementFileWriter.h"
+#include "measurement/MeasurementItems.h"
 
 namespace varelo {
 
@@ -49,6 +49,15 @@ bool CopyWithNewJob(const std::string& path, const CMeasurementJob& newJob,
     return replaced && !lines.Failed();
 }
 
+bool ReadContents(CMeasurementFileReader& reader, MeasurementData& data) {
+    data.fileVersion = reader.Version();
+    if (!reader.ReadLoggerInfo(data.logger) || !reader.ReadJob(data.job)) return false;
+    if (!HasSeries(data.job)) return true;
+    return reader.ReadIntervals(data.job, data.intervals) &&
+           reader.ReadStatistics(data.job, data.statistics) &&
+           reader.ReadEvents(data.job, data.events);
+}
+
 // Any other file is read completely and written anew in the newest version.
 bool RewriteWithNewJob(const std::string& path, const CMeasurementJob& newJob,
                        CMeasurementFileWriter& writer) {
@@ -66,13 +75,14 @@ bool RewriteWithNewJob(const std::string& path, const CMeasurementJob& newJob,
 
 bool ReadMeasurementFile(const std::string& path, MeasurementData& data) {
     CMeasurementFileReader reader;
-    if (!reader.Open(path)) return false;
-    data.fileVersion = reader.Version();
-    if (!reader.ReadLoggerInfo(data.logger) || !reader.ReadJob(data.job)) return false;
-    if (!HasSeries(data.job)) return true;
-    return reader.ReadIntervals(data.job, data.intervals) &&
-           reader.ReadStatistics(data.job, data.statistics) &&
-           reader.ReadEvents(data.job, data.events);
+    return reader.Open(path) && ReadContents(reader, data);
+}
+
+bool ReadMeasurementFile(const std::string& path, MeasurementData& data, std::string& sha256) {
+    CMeasurementFileReader reader;
+    if (!reader.Open(path, true) || !ReadContents(reader, data)) return false;
+    sha256 = reader.FileDigest().value_or("");
+    return true;
 }
 
 bool WriteMeasurementFile(const std::string& path, const MeasurementData& data) {
@@ -87,11 +97,13 @@ bool WriteMeasurementFile(const std::string& path, const MeasurementData& data) 
 bool ReplaceJob(const std::string& path, const CMeasurementJob& newJob, UserInterface& ui) {
     CMeasurementFileReader reader;
     bool ok = reader.Open(path);
-    bool current = ok && reader.Version() == kFileVersion102 && reader.CodePage() == ff::kUtf8CodePage;
+    bool current =
+        ok && reader.Version() == kFileVersion102 && reader.CodePage() == ff::kUtf8CodePage;
     reader.Close();
     CMeasurementFileWriter writer(path);
     ok = ok && writer.Create() &&
-         (current ? CopyWithNewJob(path, newJob, writer) : RewriteWithNewJob(path, newJob, writer)) &&
+         (current ? CopyWithNewJob(path, newJob, writer)
+                  : RewriteWithNewJob(path, newJob, writer)) &&
          writer.Close();
     if (ok) return true;
     writer.Abandon();

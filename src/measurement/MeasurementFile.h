@@ -25,6 +25,9 @@ struct MeasurementData {
 // Reads a whole measurement file in its order; the series only for measurement functions A
 // and P. False on any format error.
 bool ReadMeasurementFile(const std::string& path, MeasurementData& data);
+// As above, and the file's SHA-256 as 64 hex digits, taken in the same pass over its bytes;
+// empty when the file was read but could not be hashed.
+bool ReadMeasurementFile(const std::string& path, MeasurementData& data, std::string& sha256);
 // Writes a whole measurement file in the newest version; false when it cannot be written.
 bool WriteMeasurementFile(const std::string& path, const MeasurementData& data);
 

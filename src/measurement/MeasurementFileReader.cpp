@@ -52,10 +52,10 @@ bool CountsInRange(const CMeasurementJob& job) {
 
 }  // namespace
 
-bool CMeasurementFileReader::Open(const std::string& path) {
+bool CMeasurementFileReader::Open(const std::string& path, bool hashBytes) {
     version_ = 0;
     codePage_ = ff::kAnsiCodePage;
-    if (!lines_.Open(path)) return false;
+    if (!lines_.Open(path, hashBytes)) return false;
     if (CheckHeader()) return true;
     lines_.Close();
     return false;

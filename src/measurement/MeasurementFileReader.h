@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,11 @@ class CEventList;
 // item blocks taken by position, record series. Every read returns false on a format error.
 class CMeasurementFileReader {
 public:
-    bool Open(const std::string& path);
+    // With hashBytes, the file's SHA-256 is taken while it is read (see FileDigest).
+    bool Open(const std::string& path, bool hashBytes = false);
     void Close() { lines_.Close(); }
+    // The SHA-256 of the whole file when it was opened with hashBytes, else none.
+    std::optional<std::string> FileDigest() { return lines_.Digest(); }
     // 100, 101 or 102 once the header was accepted.
     int Version() const { return version_; }
     // 65001 when the header declares UTF-8, else the 8-bit code page.

@@ -1,28 +1,31 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
+struct evp_md_ctx_st;
+
 namespace varelo {
 
-// SHA-256 (FIPS 180-4), fed in pieces; the audit trail names the files a result came from by it.
+// SHA-256, fed in pieces; the audit trail names the files a result came from by it.
 class Sha256 {
 public:
     Sha256();
+    ~Sha256();
+    Sha256(Sha256&&) noexcept;
+    Sha256& operator=(Sha256&&) noexcept;
     void Update(std::span<const uint8_t> bytes);
     // The digest as 64 lower-case hex digits; the object is spent afterwards.
     std::string HexDigest();
 
 private:
-    void Block(const uint8_t* block);
-
-    std::array<uint32_t, 8> state_;
-    std::array<uint8_t, 64> buffer_{};
-    size_t buffered_ = 0;
-    uint64_t length_ = 0;
+    struct Free {
+        void operator()(evp_md_ctx_st* context) const;
+    };
+    std::unique_ptr<evp_md_ctx_st, Free> context_;
 };
 
 std::string Sha256Hex(std::span<const uint8_t> bytes);

@@ -12,13 +12,8 @@ namespace varelo {
 namespace {
 
 using test::RunProgram;
+using test::Sha256Sum;
 using test::ShellQuote;
-
-std::string Sha256Sum(const std::string& path) {
-    const test::ProgramResult sum = RunProgram("sha256sum " + ShellQuote(path));
-    EXPECT_EQ(sum.status, 0) << sum.output;
-    return sum.output.substr(0, 64);
-}
 
 int Occurrences(const std::string& text, const std::string& part) {
     int count = 0;

@@ -2,6 +2,8 @@
 
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
 namespace varelo::test {
@@ -28,6 +30,12 @@ std::string ShellQuote(const std::string& word) {
             quoted += c;
     }
     return quoted + "'";
+}
+
+std::string Sha256Sum(const std::string& path) {
+    const ProgramResult sum = RunProgram("sha256sum " + ShellQuote(path));
+    EXPECT_EQ(sum.status, 0) << sum.output;
+    return sum.output.substr(0, 64);
 }
 
 std::string ProgramLine(const std::string& home, const std::string& program,

@@ -17,6 +17,9 @@ ProgramResult RunProgram(const std::string& commandLine);
 // A word quoted for the shell.
 std::string ShellQuote(const std::string& word);
 
+// The SHA-256 of a file as the system's sha256sum prints it: 64 lower-case hex digits.
+std::string Sha256Sum(const std::string& path);
+
 // The command line of a program with its settings kept in home and further environment
 // variables: "env XDG_CONFIG_HOME=home NAME=value ... program args".
 std::string ProgramLine(const std::string& home, const std::string& program,

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 
 namespace varelo {
@@ -45,6 +46,20 @@ TEST(Sha256, FileDigestOrNoneWhenUnreadable) {
     EXPECT_EQ(FileSha256(dir.File("abc.txt")),
               "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_FALSE(FileSha256(dir.File("missing.txt")));
+}
+
+// Sizes around the reading buffer, so that the pieces the file is hashed in do not line up.
+TEST(Sha256, FileDigestEqualsSha256sum) {
+    test::TempDir dir;
+    std::string large(3 * 65536 + 17, '\0');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = char((i * 2654435761u) >> 13);
+    const std::string contents[] = {"", "\xff", large};
+    for (const std::string& content : contents) {
+        dir.Write("f.bin", content);
+        EXPECT_EQ(FileSha256(dir.File("f.bin")), test::Sha256Sum(dir.File("f.bin")))
+            << content.size() << " bytes";
+    }
 }
 
 }  // namespace
