@@ -5,6 +5,7 @@ a text header that the simulator reads (kind, versions, function texts) and a fi
 
 Run from this folder: ./make_demo_packages.py
 """
+import itertools
 import os
 
 DEVICE_TYPES = ["404b", "408b", "300b", "301b", "302b", "303b", "304b",
@@ -18,6 +19,9 @@ CALIBRATION_PREFIXES = ["201", "202"]  # first 3 characters of the calibration d
 # The types the reset wizard offers carry its files: hex loader, monitor and CPU program.
 FIRST_AID_TYPES = ["404b", "408b"]
 HEX_LOADER_SIZE = 512
+# The basic units logger-sim reports: "BU" and the type's number, and the revised unit of its
+# recording 408b scenario and generated measurements.
+EXTRA_UNITS = {"408b": ["BU 408 rev C"]}
 FIRST_AID_MAX_ADDRESS = "30000"
 
 
@@ -58,7 +62,7 @@ def write(path, text):
 
 
 def package(t):
-    unit = "BU " + t[:3]
+    units = ["BU " + t[:3]] + EXTRA_UNITS.get(t, [])
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), t)
     os.makedirs(folder, exist_ok=True)
     seed = int(t[:3])
@@ -99,8 +103,11 @@ def package(t):
         "[KELVARO 800 Software]", "Syntax=1", "Version=1", "",
         "[%s*]" % t, "A-Intervals=%d" % INTERVALS[t[:2]]["A"],
         "P-Intervals=%d" % INTERVALS[t[:2]]["P"], "",
-        "[%s%s*]" % (t, unit), "CPU-BootRom=%s-Boot" % t, "CPU-BootRam=%s-BootRam" % t,
-        "A-Intervals=8064", "P-Intervals=16128", "",
+    ]
+    for unit in units:
+        lines += ["[%s%s*]" % (t, unit), "CPU-BootRom=%s-Boot" % t,
+                  "CPU-BootRam=%s-BootRam" % t, "A-Intervals=8064", "P-Intervals=16128", ""]
+    lines += [
         "[%s-Boot]" % t, 'Version=" %s"' % BOOT_VERSION, "IntelHexDatei=boot.hex",
         "1-Start/Ende=00000-003FF", "",
         "[%s-BootRam]" % t, 'Version=" %s"' % BOOT_VERSION, "IntelHexDatei=bootram.hex",
@@ -112,17 +119,15 @@ def package(t):
                   "1-Start/Ende=10000-107FF", "2-Start/Ende=20000-203FF", "",
                   "[%s-DSP-%s]" % (t, letter), 'Version=" %s"' % APP_VERSION,
                   "IntelHexDatei=dsp-%s.hex" % letter.lower(), "1-Start/Ende=30000-301FF", ""]
-    for supply in range(3):
-        for freq in range(3):
-            for volt in ("01", ""):
-                for curr in ("01", ""):
-                    lines.append("[%s%s%02d%02d%s%s]" % (t, unit, supply, freq, volt, curr))
-                    for letter in "AP":
-                        for f in range(3):
-                            for proc in ("CPU", "DSP"):
-                                lines.append("%s%d%d-%s-Applikation=%s-%s-%s" % (
-                                    letter, f, supply, proc, t, proc, letter))
-                    lines.append("")
+    for unit, supply, freq, volt, curr in itertools.product(units, range(3), range(3),
+                                                            ("01", ""), ("01", "")):
+        lines.append("[%s%s%02d%02d%s%s]" % (t, unit, supply, freq, volt, curr))
+        for letter in "AP":
+            for f in range(3):
+                for proc in ("CPU", "DSP"):
+                    lines.append("%s%d%d-%s-Applikation=%s-%s-%s" % (
+                        letter, f, supply, proc, t, proc, letter))
+        lines.append("")
     for prefix in CALIBRATION_PREFIXES:
         for f in range(3):
             for s in range(3):

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <tuple>
 
 #include "ProtocolSimFixture.h"
 #include "logger/LoggerProtocol.h"
+#include "logger/SoftwareInformation.h"
 #include "measurement/LoggerInfo.h"
 #include "measurement/MeasurementJob.h"
 
@@ -128,6 +130,26 @@ TEST_F(IdentificationAgainstSimTest, EachFamilyIsIdentifiedFromItsParagraphs) {
         EXPECT_EQ(info.OnlineState, char(s.online));
         EXPECT_EQ(info.OperatingState, c.operatingState);
         EXPECT_EQ(Counts(info.currentJob), Counts(s.jobs[0].report));
+        port.Close();
+    }
+}
+
+// The shipped firmware packages are read for every Logger the program meets; a unit or
+// configuration they do not describe is warned about on each online start or job transfer.
+TEST_F(IdentificationAgainstSimTest, ShippedFirmwarePackagesDescribeEachShippedScenariosLogger) {
+    for (const char* file :
+         {"408b-function-A.ini", "408b-measured-week.ini", "408b-firmware-update.ini",
+          "408b-old-firmware.ini", "404b-on-402.ini", "301b-basic.ini"}) {
+        SCOPED_TRACE(file);
+        ui = {};
+        StartSim(ShippedScenario(file));
+        CLoggerInfo info;
+        ASSERT_EQ(Identify(info), CLoggerProtocol::kConnected);
+        SoftwareInformation software(info, ui, FirmwareFolder());
+        software.SupportsMeasurementFunction(kMeasFuncA, -1, -1);
+        software.CheckFirmwareCompatibility(kMeasFuncA, -1, -1);
+        const std::vector<int> ids = ui.MessageIds();
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), 352), 0) << testing::PrintToString(ids);
         port.Close();
     }
 }

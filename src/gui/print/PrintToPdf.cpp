@@ -1,9 +1,11 @@
 #include "gui/print/PrintToPdf.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -109,12 +111,22 @@ const PrintoutEntry* Find(const std::string& name) {
     return nullptr;
 }
 
+// Without XDG_RUNTIME_DIR (a cron job, a container, a plain su session) Qt warns on every
+// start; a private folder of the process, made 0700 by QTemporaryDir and removed at exit,
+// takes its place.
+void EnsureRuntimeFolder() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+    static QTemporaryDir runtime(QDir::tempPath() + "/varelo-runtime-XXXXXX");
+    if (runtime.isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+}
+
 // Painting needs a GUI application; without a display the offscreen platform serves. One made
 // here lives until the printout is done, not until static destruction, where Qt's threads
 // would outlive it.
 std::unique_ptr<QApplication> EnsureApplication() {
     if (QCoreApplication::instance()) return nullptr;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    EnsureRuntimeFolder();
     static int argc = 1;
     static char name[] = "varelo-cli";
     static char* argv[] = {name, nullptr};
