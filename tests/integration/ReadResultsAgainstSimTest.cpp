@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -228,10 +229,11 @@ TEST_P(ReadResultsFailureTest, EarlierFileStaysAndNoOtherRemains) {
     EXPECT_TRUE(outcome.path.empty());
     EXPECT_TRUE(outcome.transferFailed);
     EXPECT_EQ(Contents(target), "earlier measurement");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
-                            std::filesystem::directory_iterator()),
-              2)  // the earlier file and the settings
-        << "a temporary file was left";
+    // The earlier file and the settings; a settings change also leaves the store's lock file.
+    const auto left = std::count_if(
+        std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator(),
+        [](const auto& entry) { return entry.path().extension() != ".lock"; });
+    EXPECT_EQ(left, 2) << "a temporary file was left";
     EXPECT_EQ(ui.progressEnds, 1);
 }
 
