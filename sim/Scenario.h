@@ -36,9 +36,9 @@ struct ClampInfo {
 // The Software paragraph ("k").
 struct SoftwareInfo {
     std::string measurementFunction = "A Power quality";
-    std::string cpuVersion = "5.02";
+    std::string cpuVersion = "5.03";
     std::string cpuFunction = "A;CPU";
-    std::string dspVersion = "5.02";
+    std::string dspVersion = "5.03";
     std::string dspFunction = "A;DSP";
 };
 

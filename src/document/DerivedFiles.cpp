@@ -71,13 +71,23 @@ std::string DerivedFileName(const std::string& sourcePath, const std::string& su
     return parts.folder + parts.stem + suffix + parts.extension;
 }
 
-DerivedFileOutcome WriteDerivedFile(const MeasurementData& data, const std::string& sourcePath,
-                                    const std::string& target, int targetSeconds, UserInterface& ui,
-                                    bool askElsewhere) {
+namespace {
+
+// A derived file written in full under a temporary name; no writer when it failed (its
+// message shown) or the save dialog was cancelled.
+struct PreparedFile {
+    std::unique_ptr<CMeasurementFileWriter> writer;
     DerivedFileOutcome outcome;
+};
+
+PreparedFile PrepareDerivedFile(const MeasurementData& data, const std::string& sourcePath,
+                                const std::string& target, int targetSeconds, UserInterface& ui,
+                                bool askElsewhere) {
+    PreparedFile prepared;
+    DerivedFileOutcome& outcome = prepared.outcome;
     outcome.path = target;
     const int interval = int(data.job.Interval);
-    if (interval <= 0 || targetSeconds % interval != 0) return outcome;
+    if (interval <= 0 || targetSeconds % interval != 0) return prepared;
     WaitCursor wait(ui);
 
     CMeasurementJob job = data.job;
@@ -90,7 +100,7 @@ DerivedFileOutcome WriteDerivedFile(const MeasurementData& data, const std::stri
     if (error.Failed()) {
         if (!askElsewhere) {
             ShowFileError(ui, error, target);
-            return outcome;
+            return prepared;
         }
         std::string chosen;
         const PathParts parts = Split(target);
@@ -99,14 +109,14 @@ DerivedFileOutcome WriteDerivedFile(const MeasurementData& data, const std::stri
                                chosen) ||
             chosen.empty()) {
             outcome.cancelled = true;
-            return outcome;
+            return prepared;
         }
         outcome.path = chosen;
         writer = std::make_unique<CMeasurementFileWriter>(chosen);
         error = Create(*writer, sourcePath);
         if (error.Failed()) {
             ShowFileError(ui, error, chosen);
-            return outcome;
+            return prepared;
         }
     }
 
@@ -131,17 +141,34 @@ DerivedFileOutcome WriteDerivedFile(const MeasurementData& data, const std::stri
             writer->WriteEvent(event, n++);
     }
     writer->EndEvents();
-    // A failed write shows in Close, which then leaves no file behind.
-    const bool closed = writer->Close();
-    if (!ok || !closed) {
-        const OsError closeError = writer->Error();
+    // A failed write shows when the file is completed, which then leaves no file behind.
+    const bool complete = writer->Complete();
+    if (!ok || !complete) {
+        const OsError error = writer->Error();
         writer->Abandon();
-        ShowFileError(ui, closeError.Failed() ? closeError : OsError::FromErrno(EIO), outcome.path);
-        return outcome;
+        ShowFileError(ui, error.Failed() ? error : OsError::FromErrno(EIO), outcome.path);
+        return prepared;
     }
-    outcome.written = true;
-    return outcome;
+    prepared.writer = std::move(writer);
+    return prepared;
 }
+
+}  // namespace
+
+DerivedFileOutcome WriteDerivedFile(const MeasurementData& data, const std::string& sourcePath,
+                                    const std::string& target, int targetSeconds, UserInterface& ui,
+                                    bool askElsewhere) {
+    PreparedFile file =
+        PrepareDerivedFile(data, sourcePath, target, targetSeconds, ui, askElsewhere);
+    if (!file.writer) return file.outcome;
+    if (!file.writer->Close())
+        ShowFileError(ui, file.writer->Error(), file.outcome.path);
+    else
+        file.outcome.written = true;
+    return file.outcome;
+}
+
+
 
 DerivedFilesOutcome CreateDerivedFiles(const CVamor800Doc& doc, UserInterface& ui,
                                        bool askElsewhere) {
@@ -149,12 +176,24 @@ DerivedFilesOutcome CreateDerivedFiles(const CVamor800Doc& doc, UserInterface& u
     if (!doc.IsCommandEnabled(cmd::kDerivedFiles)) return outcome;
     ui.SetStatusText(Str(kCalculating));
     const std::string source = doc.FilePath(true);
+    // Both files replace the earlier ones or neither does: an old 15-minute file beside a new
+    // 10-minute one would no longer describe the same measurement.
+    PreparedFile files[2];
+    size_t n = 0;
     for (const auto& [seconds, suffix] :
          {std::pair{kTenMinutes, "10min"}, std::pair{kFifteenMinutes, "15min"}}) {
-        const DerivedFileOutcome file = WriteDerivedFile(
-            doc.Data(), source, DerivedFileName(source, suffix), seconds, ui, askElsewhere);
-        if (!file.written) break;
-        outcome.paths.push_back(file.path);
+        files[n] = PrepareDerivedFile(doc.Data(), source, DerivedFileName(source, suffix),
+                                      seconds, ui, askElsewhere);
+        if (!files[n++].writer) break;
+    }
+    if (n == 2 && files[1].writer) {
+        std::string failedPath;
+        const OsError error =
+            CommitBoth(files[0].writer->File(), files[1].writer->File(), failedPath);
+        if (error.Failed())
+            ShowFileError(ui, error, failedPath);
+        else
+            outcome.paths = {files[0].outcome.path, files[1].outcome.path};
     }
     outcome.written = outcome.paths.size() == 2;
     // Also after a failure: the calculation text must not stay.

@@ -29,11 +29,11 @@ DerivedFileOutcome WriteDerivedFile(const MeasurementData& data, const std::stri
 
 struct DerivedFilesOutcome {
     bool written = false;            // both files
-    std::vector<std::string> paths;  // the files written, in order
+    std::vector<std::string> paths;  // the files written, in order: both or none
 };
 
 // The 10- and 15-minute files of an open measurement of 5-minute intervals, beside its file;
-// the 15-minute file only when the 10-minute file was written. The status line shows the
+// both replace earlier files of their names, or neither does. The status line shows the
 // calculation while it runs and "Ready" afterwards, however it ended.
 DerivedFilesOutcome CreateDerivedFiles(const CVamor800Doc& doc, UserInterface& ui,
                                        bool askElsewhere = true);

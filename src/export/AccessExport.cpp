@@ -170,7 +170,7 @@ bool PrepareAccessExport(const CVamor800Doc& doc, const std::string& configFile,
 
 bool WriteAccessDatabase(const std::string& path, const AccessExportPlan& plan,
                          const CVamor800Doc& doc, UserInterface& ui) {
-    AtomicFile file(path);
+    AtomicFile file(path, AtomicFile::Temporary::Named);  // the database opens it by name
     if (OsError error = file.Open(); error.Failed()) {
         ui.ShowMessage(FileErrorMessageId(error.code), FileErrorMessage(error, path),
                        MessageIcon::Warning);

@@ -16,6 +16,7 @@ namespace ff = file_format;
 
 bool CMeasurementFileWriter::Create() {
     error_ = file_.Open();
+    complete_ = false;
     if (error_.Failed()) return false;
     std::setvbuf(file_.Stream(), nullptr, _IOFBF, 1u << 20);
     WriteLine(ff::kXmlDeclaration);
@@ -135,8 +136,16 @@ void CMeasurementFileWriter::WriteSeries(const CMeasurementJob& job, const CInte
     EndEvents();
 }
 
-bool CMeasurementFileWriter::Close() {
+bool CMeasurementFileWriter::Complete() {
+    if (complete_) return !error_.Failed();
+    complete_ = true;
     CloseElement(ff::kRoot);
+    error_ = file_.Finish();
+    return !error_.Failed();
+}
+
+bool CMeasurementFileWriter::Close() {
+    if (!Complete()) return false;
     error_ = file_.Commit();
     return !error_.Failed();
 }

@@ -42,8 +42,13 @@ public:
     // All three series of lists at once.
     void WriteSeries(const CMeasurementJob& job, const CIntervalList& intervals,
                      const CStatisticList& statistics, const CEventList& events);
-    // Writes the closing root tag and puts the file in place; false on any write failure.
+    // Writes the closing root tag and syncs the file, not yet in place; false on any write
+    // failure.
+    bool Complete();
+    // Completes the file and puts it in place; false on any write failure.
     bool Close();
+    // The file being written, to be put in place together with another.
+    AtomicFile& File() { return file_; }
     // Drops the file being written.
     void Abandon() { file_.Discard(); }
     // A line could not be written; Close will fail.
@@ -64,6 +69,7 @@ private:
 
     AtomicFile file_;
     OsError error_;
+    bool complete_ = false;
     uint32_t intervalFunction_ = 0;
     std::string row_;
 };

@@ -8,13 +8,18 @@
 
 namespace varelo {
 
-// Writes a file under a temporary name in the target's folder and renames it over the target
-// only when complete, so a failure or crash never leaves a half file under the real name.
-// A symbolic link is written through to the file it names and stays a link; a target that
-// is no regular file is refused.
+// Writes a file beside its target and puts it under the target's name only when complete, so
+// a failure or a kill never leaves a half file under the real name. The file being written
+// has no name at all where the file system allows it, so a killed writer leaves nothing;
+// else, and when a caller needs a path to write through, it is named ".NAME.~PID.XXXXXX",
+// and a later writer of the same target removes such a file whose process has gone.
+// A symbolic link is written through to the file it names and stays a link; a target that is
+// no regular file is refused. A rewritten file keeps its permissions; a committed file and
+// its folder entry are on the disk.
 class AtomicFile {
 public:
-    explicit AtomicFile(std::string path);
+    enum class Temporary { Anonymous, Named };
+    explicit AtomicFile(std::string path, Temporary kind = Temporary::Anonymous);
     ~AtomicFile();  // discards the temporary file unless committed
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -24,21 +29,37 @@ public:
     // A write failed; Commit will report it.
     bool WriteFailed() const { return writeFailed_; }
     std::FILE* Stream() { return file_; }
-    // Flushes, syncs and renames onto the target.
+    // Flushes and syncs the complete file, still under no or a temporary name.
+    OsError Finish();
+    // Finishes if need be and renames onto the target.
     OsError Commit();
     void Discard();
 
     const std::string& TargetPath() const { return path_; }
+    // The file written, where it has a name (Temporary::Named); empty otherwise.
     const std::string& TempPath() const { return tempPath_; }
+    // The target's path with its symbolic links followed, once opened.
+    const std::string& WrittenPath() const { return written_; }
 
 private:
+    OsError OpenAnonymous(const std::string& folder);
+    OsError OpenNamed();
+    OsError Fail(int err);
+
     std::string path_;
+    Temporary kind_;
     std::string written_;  // path_ with its symbolic links followed
     std::string tempPath_;
     std::FILE* file_ = nullptr;
+    bool finished_ = false;
     bool writeFailed_ = false;
     int writeError_ = 0;  // errno of the failed write, so Commit names the real cause
 };
+
+// Commits two finished files so that both replace their targets or neither does: when the
+// second cannot be put in place, the first target gets its earlier content back.
+// failedPath names the target that could not be written.
+OsError CommitBoth(AtomicFile& first, AtomicFile& second, std::string& failedPath);
 
 // The whole content in one step.
 OsError WriteFileAtomically(const std::string& path, std::string_view content);

@@ -35,7 +35,7 @@ TEST(CliLoggerInfo, PrintsWhatTheLoggerReportsAsTextOrJson) {
           "Status:                 Job is completed, old job is available\n",
           "Interval capacity:      8066\n", "Measurement function:   A           P\n",
           "Number of intervals:    4032 (*)    1008\n", "Events completed:       17 (**)     3\n",
-          "CPU software:           5.02/  A;CPU 408\n"}},
+          "CPU software:           5.03/  A;CPU 408\n"}},
         {"404b-on-402.ini",
          "logger info --port 1 --json",
          {"\"deviceType\": \"Logger 402b on 404b hardware, 3 voltage and 3 current inputs\"",

@@ -57,7 +57,8 @@ public:
         if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
             return;
         final_ = printer.outputFileName();
-        file_ = std::make_unique<AtomicFile>(final_.toLocal8Bit().toStdString());
+        file_ = std::make_unique<AtomicFile>(final_.toLocal8Bit().toStdString(),
+                                             AtomicFile::Temporary::Named);
         if (file_->Open().Failed()) return;
         temporary_ = QString::fromLocal8Bit(file_->TempPath());
         printer.setOutputFileName(temporary_);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -62,6 +63,79 @@ TEST(AtomicFile, RefusesTargetsThatAreNoRegularFile) {
     EXPECT_TRUE(fs::is_directory(dir.File("folder")));
     EXPECT_TRUE(fs::is_fifo(dir.File("pipe")));
     EXPECT_EQ(Entries(dir.Path()), 3u);
+}
+
+// A rewrite keeps the file's permissions; a new file gets what the umask allows.
+TEST(AtomicFile, RewriteKeepsPermissionsAndNewFilesFollowTheUmask) {
+    test::TempDir dir;
+    const std::string file = dir.File("private.ASC");
+    dir.Write("private.ASC", "old");
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    const mode_t mask = ::umask(027);
+    const bool rewritten = !WriteFileAtomically(file, "new").Failed();
+    const bool created = !WriteFileAtomically(dir.File("new.ASC"), "new").Failed();
+    ::umask(mask);
+    ASSERT_TRUE(rewritten && created);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(::stat(dir.File("new.ASC").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(test::ReadAll(file), "new");
+}
+
+// A killed writer's temporary file is removed by the next writer of the same target, and only
+// when its process is gone: a live writer's file and other files stay.
+TEST(AtomicFile, NextWriterRemovesTemporariesOfKilledWriters) {
+    test::TempDir dir;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string stale = ".m.VXM.~" + std::to_string(gone) + ".abc123";
+    const std::string live = ".m.VXM.~" + std::to_string(::getpid()) + ".abc123";
+    const std::string other = ".other.VXM.~" + std::to_string(gone) + ".abc123";
+    for (const std::string& name : {stale, live, other, std::string("m.VXM.~1.x")})
+        dir.Write(name, "left over");
+    ASSERT_FALSE(WriteFileAtomically(dir.File("m.VXM"), "data").Failed());
+    EXPECT_FALSE(fs::exists(dir.File(stale)));
+    for (const std::string& name : {live, other, std::string("m.VXM.~1.x")})
+        EXPECT_TRUE(fs::exists(dir.File(name))) << name;
+}
+
+// Two files are put in place together: when the second cannot be, the first target keeps its
+// earlier content.
+TEST(AtomicFile, CommitBothReplacesBothOrNeither) {
+    test::TempDir dir;
+    dir.Write("a.VXM", "old a");
+    dir.Write("b.VXM", "old b");
+    AtomicFile a(dir.File("a.VXM"));
+    AtomicFile b(dir.File("b.VXM"));
+    ASSERT_FALSE(a.Open().Failed());
+    ASSERT_FALSE(b.Open().Failed());
+    a.Write("new a");
+    b.Write("new b");
+    // The second target turns into a folder before the files are put in place.
+    fs::remove(dir.File("b.VXM"));
+    fs::create_directory(dir.File("b.VXM"));
+    fs::create_directory(dir.File("b.VXM/inside"));
+    std::string failed;
+    EXPECT_TRUE(CommitBoth(a, b, failed).Failed());
+    EXPECT_EQ(failed, dir.File("b.VXM"));
+    EXPECT_EQ(test::ReadAll(dir.File("a.VXM")), "old a");
+    EXPECT_EQ(Entries(dir.Path()), 2u);  // a.VXM and the folder; no temporary file
+
+    fs::remove_all(dir.File("b.VXM"));
+    AtomicFile c(dir.File("a.VXM"));
+    AtomicFile d(dir.File("b.VXM"));
+    ASSERT_FALSE(c.Open().Failed());
+    ASSERT_FALSE(d.Open().Failed());
+    c.Write("new a");
+    d.Write("new b");
+    ASSERT_FALSE(CommitBoth(c, d, failed).Failed());
+    EXPECT_EQ(test::ReadAll(dir.File("a.VXM")), "new a");
+    EXPECT_EQ(test::ReadAll(dir.File("b.VXM")), "new b");
+    EXPECT_EQ(Entries(dir.Path()), 2u);
 }
 
 }  // namespace
