@@ -4,6 +4,8 @@
 
 #include "app/StringTable.h"
 #include "app/TextKeys.h"
+#include "app/UserInterface.h"
+#include "platform/Paths.h"
 
 namespace varelo {
 
@@ -35,6 +37,19 @@ std::string FileErrorMessage(const OsError& error, const std::string& fileName) 
     if (error.code == kNotARegularFile)
         return FormatPositional(Txt(txt::file_notRegular), {fileName});
     return Msg(FileErrorMessageId(error.code), {fileName});
+}
+
+void ShowFileError(UserInterface& ui, const OsError& error, const std::string& fileName) {
+    ui.ShowMessage(FileErrorMessageId(error.code), FileErrorMessage(error, fileName),
+                   MessageIcon::Warning);
+}
+
+void ShowReadFailure(UserInterface& ui, const std::string& fileName) {
+    constexpr int kUnreadableFile = 374;
+    if (const OsError error = FileOpenError(fileName); error.Failed())
+        ShowFileError(ui, error, fileName);
+    else
+        ui.ShowMessage(kUnreadableFile, Str(kUnreadableFile), MessageIcon::Warning);
 }
 
 }  // namespace varelo

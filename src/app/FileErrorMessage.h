@@ -13,4 +13,13 @@ std::string FileErrorMessage(const OsError& error, const std::string& fileName);
 // The message number FileErrorMessage uses for a system error code.
 int FileErrorMessageId(int code);
 
+class UserInterface;
+
+// The failure as a warning with its number.
+void ShowFileError(UserInterface& ui, const OsError& error, const std::string& fileName);
+
+// A file that could not be read: the system's reason when it cannot even be opened (missing,
+// not permitted), else message 374, its content is at fault.
+void ShowReadFailure(UserInterface& ui, const std::string& fileName);
+
 }  // namespace varelo

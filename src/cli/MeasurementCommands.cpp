@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FileErrorMessage.h"
 #include "app/AppOptions.h"
 #include "app/Startup.h"
 #include "app/StringTable.h"
@@ -23,7 +24,6 @@ namespace varelo {
 
 namespace {
 
-constexpr int kUnreadableFile = 374;
 constexpr int kUnstorableText = 2200;
 
 // The one measurement file a command names; a usage problem otherwise.
@@ -39,7 +39,7 @@ bool OneFile(Arguments& args, std::string& path) {
 
 bool Read(CliContext& context, const std::string& path, MeasurementData& data) {
     if (ReadMeasurementFile(path, data)) return true;
-    context.Ui().ShowMessage(kUnreadableFile, Str(kUnreadableFile), MessageIcon::Warning);
+    ShowReadFailure(context.Ui(), path);
     return false;
 }
 
@@ -81,7 +81,7 @@ int Texts(CliContext& context, Arguments& args) {
         if (!TakeLine(t, wanted.texts)) args.Fail("--text takes N=TEXT with N from 1 to 6");
     if (!args.Problems().empty()) return kExitUsage;
     if (!readable) {
-        context.Ui().ShowMessage(kUnreadableFile, Str(kUnreadableFile), MessageIcon::Warning);
+        ShowReadFailure(context.Ui(), path);
         return kExitFailed;
     }
     if (const std::string sequence = UnstorableSequence(wanted); !sequence.empty()) {

@@ -59,11 +59,6 @@ OsError Create(CMeasurementFileWriter& writer, const std::string& sourcePath) {
     return OsError::None();
 }
 
-void ShowFileError(UserInterface& ui, const OsError& error, const std::string& path) {
-    ui.ShowMessage(FileErrorMessageId(error.code), FileErrorMessage(error, path),
-                   MessageIcon::Warning);
-}
-
 }  // namespace
 
 std::string DerivedFileName(const std::string& sourcePath, const std::string& suffix) {

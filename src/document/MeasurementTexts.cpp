@@ -1,5 +1,6 @@
 #include "document/MeasurementTexts.h"
 
+#include "app/FileErrorMessage.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
 #include "document/Vamor800Doc.h"
@@ -10,7 +11,6 @@ namespace varelo {
 
 namespace {
 
-constexpr int kUnreadableFile = 374;
 constexpr const char* kUnstorable[] = {"</t>", "</KelvaroJob>"};
 
 std::string Unstorable(const std::string& text) {
@@ -46,7 +46,7 @@ bool WriteMeasurementTexts(const std::string& path, const MeasurementTexts& text
     // Without an accepted header or a readable job there is nothing to put the texts into;
     // writing a default job would throw the recorded settings away.
     if (!CheckFile(path) || !ReadJobFile(path, job)) {
-        ui.ShowMessage(kUnreadableFile, Str(kUnreadableFile), MessageIcon::Warning);
+        ShowReadFailure(ui, path);
         return false;
     }
     if (MeasurementTexts::Of(job) == texts) return true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/FileErrorMessage.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
 #include "measurement/MeasurementFile.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kPrimaryOutOfRange = 1422;
 constexpr int kSecondaryOutOfRange = 1423;
-constexpr int kUnreadableFile = 374;
 constexpr int kPhaseCaption = 243;
 constexpr int32_t kWithoutTransformer = 10000;  // 100.00 A
 constexpr int32_t kNeutralClampUnmeasured = 1500;
@@ -117,7 +117,7 @@ bool ReadTransformerJob(const std::string& path, CMeasurementJob& job, UserInter
     // A file that is not a measurement file could not take the correction; say so before the
     // person types it in.
     if (!CheckFile(path)) {
-        ui.ShowMessage(kUnreadableFile, Str(kUnreadableFile), MessageIcon::Warning);
+        ShowReadFailure(ui, path);
         return false;
     }
     return ReadJobFile(path, job);

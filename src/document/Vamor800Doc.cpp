@@ -96,16 +96,10 @@ bool CVamor800Doc::LoadLimits() {
 bool CVamor800Doc::ReadMeasurement(const std::string& path) {
     ui_.SetStatusText(Str(1099));
     WaitCursor wait(ui_);
-    // A file that cannot be opened is no damaged file: say why it cannot.
-    if (const OsError error = FileOpenError(path); error.Failed()) {
-        ui_.ShowMessage(FileErrorMessageId(error.code), FileErrorMessage(error, path),
-                        MessageIcon::Warning);
-        return false;
-    }
     bool ok = ReadMeasurementFile(path, data_, fileSha256_) &&
               (data_.job.MeasFunc == kMeasFuncA || data_.job.MeasFunc == kMeasFuncP);
     if (!ok) {
-        ui_.ShowMessage(374, Str(374), MessageIcon::Warning);
+        ShowReadFailure(ui_, path);
         return false;
     }
     CRawScaling scaling;

@@ -172,8 +172,7 @@ bool WriteAccessDatabase(const std::string& path, const AccessExportPlan& plan,
                          const CVamor800Doc& doc, UserInterface& ui) {
     AtomicFile file(path, AtomicFile::Temporary::Named);  // the database opens it by name
     if (OsError error = file.Open(); error.Failed()) {
-        ui.ShowMessage(FileErrorMessageId(error.code), FileErrorMessage(error, path),
-                       MessageIcon::Warning);
+        ShowFileError(ui, error, path);
         return false;
     }
     Database db;
@@ -184,8 +183,7 @@ bool WriteAccessDatabase(const std::string& path, const AccessExportPlan& plan,
         return false;
     }
     if (OsError error = file.Commit(); error.Failed()) {
-        ui.ShowMessage(FileErrorMessageId(error.code), FileErrorMessage(error, path),
-                       MessageIcon::Warning);
+        ShowFileError(ui, error, path);
         return false;
     }
     return true;

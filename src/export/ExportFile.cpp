@@ -65,8 +65,7 @@ bool ExportFile::Finish(std::string_view rest) {
 bool ExportFile::Fail(const OsError& error) {
     failed_ = true;
     file_.Discard();
-    ui_.ShowMessage(FileErrorMessageId(error.code), FileErrorMessage(error, Path()),
-                    MessageIcon::Warning);
+    ShowFileError(ui_, error, Path());
     return false;
 }
 

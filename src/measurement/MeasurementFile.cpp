@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "app/FileErrorMessage.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
 #include "measurement/LineReader.h"
@@ -100,14 +101,23 @@ bool ReplaceJob(const std::string& path, const CMeasurementJob& newJob, UserInte
     bool current =
         ok && reader.Version() == kFileVersion102 && reader.CodePage() == ff::kUtf8CodePage;
     reader.Close();
+    if (!ok) {
+        ShowReadFailure(ui, path);
+        return false;
+    }
     CMeasurementFileWriter writer(path);
-    ok = ok && writer.Create() &&
-         (current ? CopyWithNewJob(path, newJob, writer)
-                  : RewriteWithNewJob(path, newJob, writer)) &&
-         writer.Close();
-    if (ok) return true;
-    writer.Abandon();
-    ui.ShowMessage(374, Str(374), MessageIcon::Warning);
+    if (!writer.Create()) {
+        ShowFileError(ui, writer.Error(), path);
+        return false;
+    }
+    if (!(current ? CopyWithNewJob(path, newJob, writer)
+                  : RewriteWithNewJob(path, newJob, writer))) {
+        writer.Abandon();
+        ShowReadFailure(ui, path);
+        return false;
+    }
+    if (writer.Close()) return true;
+    ShowFileError(ui, writer.Error(), path);
     return false;
 }
 

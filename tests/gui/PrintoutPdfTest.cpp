@@ -209,7 +209,7 @@ TEST_F(PrintoutPdfTest, UnwritableOutputFailsWithAMessageAndLeavesNoFile) {
     std::string pdf = home_->File("missing-folder/out.pdf");
     test::ProgramResult result = Print("graphical-summary", pdf);
     EXPECT_NE(result.status, 0);
-    EXPECT_NE(result.output.find("An unknown error has occurred."), std::string::npos)
+    EXPECT_NE(result.output.find("warning 814: File " + pdf + " not found!"), std::string::npos)
         << result.output;
     EXPECT_FALSE(std::filesystem::exists(pdf));
 

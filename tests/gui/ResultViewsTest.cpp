@@ -240,19 +240,27 @@ TEST_F(ResultViewsTest, StatusWindowDisablesTheWindowAndCancelStopsAfterThePage)
         EXPECT_EQ(qobject_cast<PrintStatusDialog*>(w), nullptr);
 }
 
-TEST_F(ResultViewsTest, PdfThatCannotBeWrittenShowsTheMessageAndLeavesNoFile) {
-    QWidget window;
-    ProbePrintout probe(2, nullptr);
-    QPrinter printer(QPrinter::HighResolution);
-    std::string file = dir.File("no-such-folder/out.pdf");
-    PdfPrinter(printer, file);
-    PrintRequest request{probe, "doc", &doc, settings, ui, &window};
-    EXPECT_FALSE(RunPrintJob(printer, request));
-    EXPECT_EQ(ui.MessageIds(), std::vector<int>{61476});
-    EXPECT_TRUE(probe.printed.empty());
-    EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_TRUE(window.isEnabled());
-    EXPECT_EQ(printer.outputFileName().toStdString(), file);  // the printer keeps the user's name
+// The file-error message names the cause: a missing folder, a folder that takes no files.
+TEST_F(ResultViewsTest, PdfThatCannotBeWrittenShowsWhyAndLeavesNoFile) {
+    const struct {
+        std::string file;
+        int message;
+    } cases[] = {{dir.File("no-such-folder/out.pdf"), 814}, {"/sys/out.pdf", 193}};
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        QWidget window;
+        ProbePrintout probe(2, nullptr);
+        QPrinter printer(QPrinter::HighResolution);
+        PdfPrinter(printer, c.file);
+        PrintRequest request{probe, "doc", &doc, settings, ui, &window};
+        EXPECT_FALSE(RunPrintJob(printer, request));
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{c.message}) << c.file;
+        EXPECT_TRUE(probe.printed.empty());
+        EXPECT_FALSE(std::filesystem::exists(c.file));
+        EXPECT_TRUE(window.isEnabled());
+        // the printer keeps the user's name
+        EXPECT_EQ(printer.outputFileName().toStdString(), c.file);
+    }
 }
 
 TEST_F(ResultViewsTest, PrintedPagesAreCountedInTheFile) {

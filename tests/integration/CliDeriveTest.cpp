@@ -167,13 +167,13 @@ TEST_F(CliDeriveTest, TransformerRewritesTheJobByTheDialogsRules) {
     EXPECT_EQ(ReadAll(file), before);
     EXPECT_EQ(Cli("transformer " + ShellQuote(file) + " --phase 400").status, 2);
 
-    // The write limit ends the rewrite half way: message 374, the file as it was, no
+    // The write limit ends the rewrite half way: the full-disk message, the file as it was, no
     // leftovers.
     const size_t files = FileCount();
     const auto limited =
         Cli("transformer " + ShellQuote(file) + " --phase 400/5", "trap '' XFSZ; ulimit -f 64; ");
     EXPECT_EQ(limited.status, 1) << limited.output;
-    EXPECT_NE(limited.output.find("warning 374: "), std::string::npos) << limited.output;
+    EXPECT_NE(limited.output.find("warning 331: Disk full!"), std::string::npos) << limited.output;
     EXPECT_EQ(ReadAll(file), before);
     EXPECT_EQ(FileCount(), files);
 

@@ -172,22 +172,35 @@ TEST(CliMeasurement, ChannelsTheMeasurementDoesNotOfferAreUsageErrors) {
     }
 }
 
-TEST(CliMeasurement, UnreadableFilesShowMessage374) {
+// A damaged file says so with 374; a file that cannot be opened says why.
+TEST(CliMeasurement, UnreadableFilesShowWhy) {
     test::TempDir dir;
     dir.Write("text.VXM", "not a measurement\n");
     const std::string a = Generate(dir, "a.VXM", "--function A --intervals 12");
     std::string cut = FileBytes(a);
     cut.resize(cut.size() / 2);
     dir.Write("cut.VXM", cut);
-    for (const char* file : {"text.VXM", "missing.VXM", "cut.VXM"}) {
-        for (const std::string command : {"info ", "values --channel 11 "}) {
-            const test::ProgramResult run = RunProgram(test::BuiltProgramLine(
-                dir.Path(), "varelo-cli", command + ShellQuote(dir.File(file))));
-            EXPECT_EQ(run.status, 1) << command << file << "\n" << run.output;
-            EXPECT_NE(run.output.find("374: Unable to read the measurement data file. The file "
-                                      "may be corrupted."),
-                      std::string::npos)
-                << run.output;
+    const std::string damaged =
+        "374: Unable to read the measurement data file. The file may be corrupted.";
+    const std::vector<std::string> readers = {"info ", "values --channel 11 "};
+    // These read the job alone, which a file cut in its series still has.
+    const std::vector<std::string> jobReaders = {"info ", "texts ", "transformer --phase 400/5 "};
+    const struct {
+        std::string file;
+        std::string message;
+        const std::vector<std::string>& commands;
+    } cases[] = {
+        {dir.File("text.VXM"), damaged, jobReaders},
+        {dir.File("cut.VXM"), damaged, readers},
+        {dir.File("missing.VXM"), "814: File " + dir.File("missing.VXM") + " not found!", readers},
+        {dir.File("missing.VXM"), "814: File " + dir.File("missing.VXM") + " not found!",
+         jobReaders}};
+    for (const auto& c : cases) {
+        for (const std::string& command : c.commands) {
+            const test::ProgramResult run = RunProgram(
+                test::BuiltProgramLine(dir.Path(), "varelo-cli", command + ShellQuote(c.file)));
+            EXPECT_EQ(run.status, 1) << command << c.file << "\n" << run.output;
+            EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         }
     }
 }

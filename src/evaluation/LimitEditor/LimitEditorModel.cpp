@@ -308,8 +308,7 @@ bool CLimitEditorModel::SaveTo(const std::string& chosen) {
     OsError error;
     if (!WriteLimitFile(path, working_, &error)) {
         // Saying nothing would let the edits be dropped unnoticed with the editor.
-        ui_.ShowMessage(FileErrorMessageId(error.code), FileErrorMessage(error, path),
-                        MessageIcon::Warning);
+        ShowFileError(ui_, error, path);
         return false;
     }
     loaded_ = working_;

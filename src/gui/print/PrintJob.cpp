@@ -9,10 +9,12 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QWidget>
+#include <cerrno>
 #include <ctime>
 #include <memory>
 #include <new>
 
+#include "app/FileErrorMessage.h"
 #include "app/PageGeometry.h"
 #include "app/PrintoutKinds.h"
 #include "app/Settings.h"
@@ -59,7 +61,8 @@ public:
         final_ = printer.outputFileName();
         file_ = std::make_unique<AtomicFile>(final_.toLocal8Bit().toStdString(),
                                              AtomicFile::Temporary::Named);
-        if (file_->Open().Failed()) return;
+        error_ = file_->Open();
+        if (error_.Failed()) return;
         temporary_ = QString::fromLocal8Bit(file_->TempPath());
         printer.setOutputFileName(temporary_);
     }
@@ -69,19 +72,27 @@ public:
     bool IsFile() const { return file_ != nullptr; }
     // False for a file whose temporary could not be made (no regular file, no folder, ...).
     bool IsReady() const { return !file_ || !temporary_.isEmpty(); }
-    // Error message of a file that could not be written.
-    int WriteError() const { return FolderIsFull(final_) ? kDiskFull : kUnknownError; }
+    // Why the file could not be written: the system's reason where it gave one.
+    OsError WriteError() const {
+        if (error_.Failed()) return error_;
+        return OsError::FromErrno(FolderIsFull(final_) ? ENOSPC : EIO);
+    }
+    const QString& FileName() const { return final_; }
     // Writes the audit record into the finished file's document information.
     bool AddAuditRecord(const std::string& record) {
         return !file_ || AddPdfInfoEntry(file_->TempPath(), kAuditPdfKey, record);
     }
-    bool Commit() { return !file_ || !file_->Commit().Failed(); }
+    bool Commit() {
+        if (file_) error_ = file_->Commit();
+        return !error_.Failed();
+    }
 
 private:
     QPrinter& printer_;
     QString final_;
     QString temporary_;
     std::unique_ptr<AtomicFile> file_;
+    OsError error_;
 };
 
 // The page area in device pixels of the printable area.
@@ -112,15 +123,18 @@ public:
     bool Run() {
         port_ = printer_.outputFileName();  // before the temporary name takes its place
         PdfTarget pdf(printer_);
-        if (!pdf.IsReady()) return Failed(pdf.WriteError());
+        if (!pdf.IsReady()) return FileFailed(pdf);
         if (!printer_.isValid()) return Failed(kNoPrinterContext);
         if (request_.window && !OpenStatusWindow()) return Failed(kStatusWindowFailed);
         QPainter painter;
-        if (!painter.begin(&printer_)) return Failed(pdf.IsFile() ? pdf.WriteError() : kJobRefused);
+        if (!painter.begin(&printer_)) return pdf.IsFile() ? FileFailed(pdf) : Failed(kJobRefused);
         int error = PrintPages(painter);
-        if (!painter.end() && error == 0) error = pdf.IsFile() ? pdf.WriteError() : kUnknownError;
-        if (error == 0 && !pdf.AddAuditRecord(audit_.Record())) error = pdf.WriteError();
-        if (error == 0 && !pdf.Commit()) error = pdf.WriteError();
+        if (!painter.end() && error == 0) {
+            if (pdf.IsFile()) return FileFailed(pdf);
+            error = kUnknownError;
+        }
+        if (error == 0 && (!pdf.AddAuditRecord(audit_.Record()) || !pdf.Commit()))
+            return FileFailed(pdf);
         return error == 0 ? Finish(!cancelled_) : Failed(error);
     }
 
@@ -187,6 +201,15 @@ private:
     bool Failed(int id) {
         Finish(false);
         Fail(request_.ui, id);
+        return false;
+    }
+
+    // A full disk keeps the printing message of its own; any other cause is named.
+    bool FileFailed(const PdfTarget& pdf) {
+        const OsError error = pdf.WriteError();
+        if (error.code == ENOSPC || error.code == EDQUOT) return Failed(kDiskFull);
+        Finish(false);
+        ShowFileError(request_.ui, error, pdf.FileName().toStdString());
         return false;
     }
 

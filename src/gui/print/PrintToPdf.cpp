@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/FileErrorMessage.h"
 #include "app/AppOptions.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
@@ -174,7 +175,7 @@ bool PrintMeasurementInfoFileToPdf(const std::string& file, const std::string& o
                                    Settings& settings, UserInterface& ui) {
     MeasurementData data;
     if (!ReadMeasurementFile(file, data)) {
-        ui.ShowMessage(374, Str(374), MessageIcon::Warning);
+        ShowReadFailure(ui, file);
         return false;
     }
     const std::unique_ptr<QApplication> application = EnsureApplication();

@@ -264,8 +264,7 @@ void CAoaEditorModel::SelectFile(const std::string& path) {
 bool CAoaEditorModel::Write(const std::string& path) {
     OsError error;
     if (!edited_.Write(path, &error)) {
-        ui_.ShowMessage(FileErrorMessageId(error.code), FileErrorMessage(error, path),
-                        MessageIcon::Warning);
+        ShowFileError(ui_, error, path);
         return false;
     }
     return true;

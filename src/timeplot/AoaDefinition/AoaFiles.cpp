@@ -52,8 +52,7 @@ AoaReadError LoadAoaDefinition(const std::string& path, uint32_t key, CAOARootOb
     OsError osError;
     const AoaReadError error = root.Read(path, key, ansiCodePage, &osError);
     if (error == AoaReadError::FileError) {
-        ui.ShowMessage(FileErrorMessageId(osError.code), FileErrorMessage(osError, path),
-                       MessageIcon::Warning);
+        ShowFileError(ui, osError, path);
     } else if (int id = AoaReadErrorMessage(error); id != 0) {
         ui.ShowMessage(id, Msg(id, {path}), MessageIcon::Warning);
     }
