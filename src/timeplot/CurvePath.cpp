@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "timeplot/CurveData.h"
 
@@ -15,12 +16,21 @@ double Pixel(double coordinate) {
     return double(int64_t(coordinate + 0.5));
 }
 
-double Y(double value, const YRange& range, const DiagramGeometry& g) {
-    const double span = range.Span() > 0 ? range.Span() : 1;
-    // Values beyond the range run along the top or the bottom edge.
-    const double share = std::clamp((value - range.bottom) / span, 0.0, 1.0);
-    return Pixel(g.Bottom() - share * g.height);
-}
+// Pixel rows of values in a Y range; values beyond it run along the top or the bottom edge.
+class YPixels {
+public:
+    YPixels(const YRange& range, const DiagramGeometry& g)
+        : bottom_(range.bottom),
+          perUnit_(1 / (range.Span() > 0 ? range.Span() : 1)),
+          base_(g.Bottom()),
+          height_(g.height) {}
+    double operator()(double value) const {
+        return Pixel(base_ - std::clamp((value - bottom_) * perUnit_, 0.0, 1.0) * height_);
+    }
+
+private:
+    double bottom_, perUnit_, base_, height_;
+};
 
 // The records whose intervals overlap the window, as index range [first, last).
 std::pair<size_t, size_t> Overlapping(const CurveData& data, int64_t start, int64_t end) {
@@ -31,16 +41,6 @@ std::pair<size_t, size_t> Overlapping(const CurveData& data, int64_t start, int6
     return {size_t(first - times.begin()), size_t(last - times.begin())};
 }
 
-struct Span {
-    double x0, x1;
-};
-
-Span Columns(const CurveData& data, size_t i, const DiagramGeometry& g) {
-    const int64_t t = data.Times()[i];
-    const int64_t from = std::max(t - data.IntervalSeconds(), g.windowStart);
-    const int64_t to = std::min(t, g.windowEnd);
-    return {Pixel(g.X(double(from))), Pixel(g.X(double(to)))};
-}
 
 // Repeated points add nothing to a line, but a device may draw a zero-length end as a dot.
 void Append(Polyline& line, PathPoint point) {
@@ -77,40 +77,62 @@ double DiagramGeometry::X(double seconds) const {
     return left + (seconds - double(windowStart)) * width / span;
 }
 
+RecordColumns RecordColumns::Of(const CurveData& data, const DiagramGeometry& g) {
+    RecordColumns c;
+    std::tie(c.first, c.last) = Overlapping(data, g.windowStart, g.windowEnd);
+    const double perSecond = g.width / double(std::max<int64_t>(g.windowEnd - g.windowStart, 1));
+    const auto x = [&](int64_t t) { return Pixel(g.left + double(t - g.windowStart) * perSecond); };
+    c.x0.reserve(c.last - c.first);
+    c.x1.reserve(c.last - c.first);
+    const std::vector<int64_t>& times = data.Times();
+    for (size_t i = c.first; i < c.last; ++i) {
+        c.x0.push_back(x(std::max(times[i] - data.IntervalSeconds(), g.windowStart)));
+        c.x1.push_back(x(std::min(times[i], g.windowEnd)));
+    }
+    return c;
+}
+
 std::vector<Polyline> CurvePath(const CurveData& data, int curve, const YRange& range,
                                 const DiagramGeometry& geometry, bool decimate) {
+    return CurvePath(data, curve, range, geometry, RecordColumns::Of(data, geometry), decimate);
+}
+
+std::vector<Polyline> CurvePath(const CurveData& data, int curve, const YRange& range,
+                                const DiagramGeometry& geometry, const RecordColumns& columns,
+                                bool decimate) {
     std::vector<Polyline> lines;
     if (curve < 0 || curve >= data.CurveCount()) return lines;
     const std::vector<float>& values = data.Values(curve);
-    const auto [first, last] = Overlapping(data, geometry.windowStart, geometry.windowEnd);
+    const size_t first = columns.first, last = columns.last;
+    const YPixels toY(range, geometry);
     Column column;
     auto flush = [&] {
         if (column.open) column.AppendTo(lines.back());
         column.open = false;
     };
     for (size_t i = first; i < last; ++i) {
-        const Span s = Columns(data, i, geometry);
-        const double y = Y(values[i], range, geometry);
+        const double x0 = columns.x0[i - first], x1 = columns.x1[i - first];
+        const double y = toY(values[i]);
         const bool newLine = i == first || data.GapBefore(i);
         if (newLine) {
             flush();
             lines.emplace_back();
         }
         if (!decimate) {
-            Append(lines.back(), {s.x0, y});
-            Append(lines.back(), {s.x1, y});
+            Append(lines.back(), {x0, y});
+            Append(lines.back(), {x1, y});
             continue;
         }
-        if (column.open && column.x == s.x0) {
+        if (column.open && column.x == x0) {
             column.Add(y);
         } else {
             flush();
-            column.Start(s.x0, y);
+            column.Start(x0, y);
         }
-        if (s.x1 > s.x0) {
+        if (x1 > x0) {
             // The step runs on to a later column, where the next values gather.
             flush();
-            column.Start(s.x1, y);
+            column.Start(x1, y);
         }
     }
     flush();
@@ -120,22 +142,26 @@ std::vector<Polyline> CurvePath(const CurveData& data, int curve, const YRange& 
 std::vector<double> GapMarks(const CurveData& data, const DiagramGeometry& geometry) {
     std::vector<double> marks;
     const auto [first, last] = Overlapping(data, geometry.windowStart, geometry.windowEnd);
+    const double perSecond =
+        geometry.width / double(std::max<int64_t>(geometry.windowEnd - geometry.windowStart, 1));
     for (size_t i = first; i < last; ++i) {
         if (!data.GapBefore(i)) continue;
-        const double x = Columns(data, i, geometry).x0;
+        const int64_t from =
+            std::max(data.Times()[i] - data.IntervalSeconds(), geometry.windowStart);
+        const double x = Pixel(geometry.left + double(from - geometry.windowStart) * perSecond);
         if (marks.empty() || marks.back() != x) marks.push_back(x);  // one per column
     }
     return marks;
 }
 
 std::vector<Polyline> LimitFill(const CurveData& data, int curve, const YRange& range,
-                                const DiagramGeometry& geometry, double upper, bool hasLower,
-                                double lower) {
+                                const DiagramGeometry& geometry, const RecordColumns& columns,
+                                double upper, bool hasLower, double lower) {
     std::vector<Polyline> areas;
     if (curve < 0 || curve >= data.CurveCount()) return areas;
     const std::vector<float>& values = data.Values(curve);
-    const auto [first, last] = Overlapping(data, geometry.windowStart, geometry.windowEnd);
-    const double upperY = Y(upper, range, geometry), lowerY = Y(lower, range, geometry);
+    const YPixels toY(range, geometry);
+    const double upperY = toY(upper), lowerY = toY(lower);
     auto add = [&](double x0, double x1, double y, double limitY) {
         // Records in one column share one band as wide as the column.
         if (x1 <= x0) x1 = x0 + 1;
@@ -148,11 +174,11 @@ std::vector<Polyline> LimitFill(const CurveData& data, int curve, const YRange& 
         }
         areas.push_back({{x0, limitY}, {x1, limitY}, {x1, y}, {x0, y}});
     };
-    for (size_t i = first; i < last; ++i) {
-        const Span s = Columns(data, i, geometry);
+    for (size_t i = columns.first; i < columns.last; ++i) {
+        const double x0 = columns.x0[i - columns.first], x1 = columns.x1[i - columns.first];
         const double v = values[i];
-        if (v > upper) add(s.x0, s.x1, Y(v, range, geometry), upperY);
-        if (hasLower && v < lower) add(s.x0, s.x1, Y(v, range, geometry), lowerY);
+        if (v > upper) add(x0, x1, toY(v), upperY);
+        if (hasLower && v < lower) add(x0, x1, toY(v), lowerY);
     }
     return areas;
 }

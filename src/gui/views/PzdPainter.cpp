@@ -180,9 +180,12 @@ void PzdPainter::PaintAxis(QPainter& painter, const QRectF& diagram, int curve, 
 void PzdPainter::PaintSteps(QPainter& painter, const Polyline& line, const QColor& color,
                             double width) {
     if (line.empty()) return;
-    const double half = std::floor((width - 1) / 2);
+    // Whole pixels throughout, so the device's integer fill takes them: far the quickest.
+    const int w = int(width);
+    const int half = int(std::floor((width - 1) / 2));
     auto fill = [&](double x0, double y0, double x1, double y1) {
-        painter.fillRect(QRectF(x0 - half, y0 - half, x1 - x0 + width, y1 - y0 + width), color);
+        painter.fillRect(QRect(int(x0) - half, int(y0) - half, int(x1 - x0) + w, int(y1 - y0) + w),
+                         color);
     };
     // The points of one column form one vertical run from its lowest to its highest pixel.
     double x = line[0].x, low = line[0].y, high = line[0].y;
@@ -210,24 +213,26 @@ double PzdPainter::PenWidth(const QPaintDevice* device) const {
 
 void PzdPainter::PaintCurves(QPainter& painter, const QRectF& diagram) const {
     const DiagramGeometry g = Geometry(diagram);
+    const RecordColumns columns = RecordColumns::Of(*p_.data, g);
     const double width = PenWidth(painter.device());
     for (int curve : p_.state->DrawingOrder()) {
         if (!p_.state->Range(curve).IsSet()) continue;
         if (p_.limitLine && curve == p_.state->LimitCurve())
-            PaintLimitLine(painter, diagram, curve);
+            PaintLimitLine(painter, diagram, columns, curve);
         const QColor color = p_.colors[size_t(curve + 1)];
         for (const Polyline& line :
-             CurvePath(*p_.data, curve, p_.state->Range(curve), g, p_.decimate))
+             CurvePath(*p_.data, curve, p_.state->Range(curve), g, columns, p_.decimate))
             PaintSteps(painter, line, color, width);
     }
 }
 
-void PzdPainter::PaintLimitLine(QPainter& painter, const QRectF& diagram, int curve) const {
+void PzdPainter::PaintLimitLine(QPainter& painter, const QRectF& diagram,
+                                const RecordColumns& columns, int curve) const {
     const YRange& range = p_.state->Range(curve);
     const QColor color = p_.colors[size_t(curve + 1)];
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
-    for (const Polyline& area : LimitFill(*p_.data, curve, range, Geometry(diagram), p_.upperLimit,
+    for (const Polyline& area : LimitFill(*p_.data, curve, range, Geometry(diagram), columns, p_.upperLimit,
                                           p_.hasLowerLimit, p_.lowerLimit))
         painter.drawPolygon(Polygon(area));
     painter.setBrush(Qt::NoBrush);

@@ -82,7 +82,8 @@ private:
     void PaintTimeLabels(QPainter& painter, const QRectF& diagram) const;
     void PaintAxis(QPainter& painter, const QRectF& diagram, int curve, bool left) const;
     void PaintCurves(QPainter& painter, const QRectF& diagram) const;
-    void PaintLimitLine(QPainter& painter, const QRectF& diagram, int curve) const;
+    void PaintLimitLine(QPainter& painter, const QRectF& diagram, const RecordColumns& columns,
+                        int curve) const;
     void PaintGapMarks(QPainter& painter, const QRectF& diagram) const;
     void PaintLegend(QPainter& painter, const Legend& legend) const;
     double PenWidth(const QPaintDevice* device) const;
