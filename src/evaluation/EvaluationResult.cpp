@@ -1,5 +1,6 @@
 #include "evaluation/EvaluationResult.h"
 
+#include <future>
 #include <new>
 
 #include "app/AppOptions.h"
@@ -101,10 +102,33 @@ void CEvaluationResult::CreateIntervalStatistics(const EvaluationInput& in) {
 // One pass from the newest interval to the oldest builds the top-five lists and maxima, one
 // from the oldest to the newest the relative histograms that need them (and the Plt values,
 // which are formed in time order). A limits-only rebuild feeds just the voltages and the
-// unbalance.
+// unbalance. The harmonics, the larger half of the work, take their passes on another core
+// while this one does the rest; each statistic is fed by one thread only.
 void CEvaluationResult::RunIntervalPasses(const EvaluationInput& in, bool full) {
     CHarmonicStatistics* const vh = full ? voltageHarmonics_.get() : nullptr;
     CHarmonicStatistics* const ch = full ? currentHarmonics_.get() : nullptr;
+    std::future<void> harmonics;
+    if (vh || ch) harmonics = std::async(std::launch::async, [&in, vh, ch] {
+        RunHarmonicPasses(in.intervals, vh, ch);
+    });
+    RunOtherIntervalPasses(in, full);
+    if (harmonics.valid()) harmonics.get();  // also hands on a failure of the other thread
+}
+
+void CEvaluationResult::RunHarmonicPasses(const CIntervalList& list, CHarmonicStatistics* vh,
+                                          CHarmonicStatistics* ch) {
+    for (auto it = list.end(); it != list.begin();) {
+        const CIntervalRecord& r = *--it;
+        if (vh) vh->AddTop(r);
+        if (ch) ch->AddTop(r);
+    }
+    for (const CIntervalRecord& r : list) {
+        if (vh) vh->AddClass(r);
+        if (ch) ch->AddClass(r);
+    }
+}
+
+void CEvaluationResult::RunOtherIntervalPasses(const EvaluationInput& in, bool full) {
     CRelativeHistogram* const vthd = full ? voltageThd_.get() : nullptr;
     CRelativeHistogram* const cthd = full ? currentThd_.get() : nullptr;
     CFlickerStatistics* const flicker = full ? flicker_.get() : nullptr;
@@ -119,15 +143,11 @@ void CEvaluationResult::RunIntervalPasses(const EvaluationInput& in, bool full) 
             if (cthd) cthd->AddTop(p, r.CurrTHDAvgCalc[size_t(p)], r.DateTime);
         }
         if (unbalance_) unbalance_->AddTop(r);
-        if (vh) vh->AddTop(r);
-        if (ch) ch->AddTop(r);
     }
     voltage_->Finish();
 
     for (const CIntervalRecord& r : list) {
         if (unbalance_) unbalance_->AddClass(r);
-        if (vh) vh->AddClass(r);
-        if (ch) ch->AddClass(r);
         for (int p = 0; p < 3; ++p) {
             if (!presence_.Has(p)) continue;
             if (vthd) vthd->AddClass(p, r.VoltTHDAvgCalc[size_t(p)]);

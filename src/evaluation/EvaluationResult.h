@@ -75,6 +75,9 @@ private:
     void CreateLimitBound(const EvaluationInput& in);
     void CreateIntervalStatistics(const EvaluationInput& in);
     void RunIntervalPasses(const EvaluationInput& in, bool full);
+    static void RunHarmonicPasses(const CIntervalList& list, CHarmonicStatistics* vh,
+                                  CHarmonicStatistics* ch);
+    void RunOtherIntervalPasses(const EvaluationInput& in, bool full);
     void RunSegmentsAndEvents(const EvaluationInput& in);
     void HandLimits(const EvaluationInput& in);
 

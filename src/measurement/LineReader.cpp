@@ -25,7 +25,7 @@ bool LineReader::Open(const std::string& path, bool hashBytes) {
     fileOffset_ = 0;
     eof_ = failed_ = false;
     hash_.reset();
-    if (hashBytes) hash_.emplace();
+    if (hashBytes) hash_ = std::make_unique<BackgroundSha256>();
     hashedTo_ = 0;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,8 @@ public:
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    // With hashBytes, every byte is hashed as it is read, so the digest costs no second pass.
+    // With hashBytes, every byte is hashed as it is read, on another core, so the digest costs
+    // no second pass and hardly any time.
     bool Open(const std::string& path, bool hashBytes = false);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
@@ -48,7 +50,7 @@ private:
     uint64_t fileOffset_ = 0;  // file offset just after the buffered bytes
     bool eof_ = false;
     bool failed_ = false;
-    std::optional<Sha256> hash_;
+    std::unique_ptr<BackgroundSha256> hash_;
     uint64_t hashedTo_ = 0;  // bytes before this offset went into the hash, in order
 };
 

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace varelo {
 
@@ -37,6 +38,60 @@ std::string Sha256::HexDigest() {
         hex += kHex[digest[i] & 0xf];
     }
     return hex;
+}
+
+BackgroundSha256::BackgroundSha256() : worker_([this] { Run(); }) {}
+
+BackgroundSha256::~BackgroundSha256() {
+    Stop();
+}
+
+void BackgroundSha256::Update(std::span<const uint8_t> bytes) {
+    std::vector<uint8_t> chunk;
+    {
+        const std::lock_guard lock(mutex_);
+        if (!spare_.empty()) {
+            chunk = std::move(spare_.back());
+            spare_.pop_back();
+        }
+    }
+    chunk.assign(bytes.begin(), bytes.end());
+    {
+        const std::lock_guard lock(mutex_);
+        pending_.push_back(std::move(chunk));
+    }
+    changed_.notify_one();
+}
+
+std::string BackgroundSha256::HexDigest() {
+    Stop();
+    return hash_.HexDigest();
+}
+
+void BackgroundSha256::Run() {
+    for (;;) {
+        std::vector<uint8_t> chunk;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return closing_ || !pending_.empty(); });
+            if (pending_.empty()) return;  // closing, and everything hashed
+            chunk = std::move(pending_.front());
+            pending_.pop_front();
+        }
+        hash_.Update(chunk);
+        const std::lock_guard lock(mutex_);
+        spare_.push_back(std::move(chunk));
+    }
+}
+
+void BackgroundSha256::Stop() {
+    if (!worker_.joinable()) return;
+    {
+        const std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    changed_.notify_one();
+    worker_.join();
 }
 
 std::string Sha256Hex(std::span<const uint8_t> bytes) {
