@@ -1,10 +1,12 @@
 #include <QApplication>
 
 #include "gui/app/Resources.h"
+#include "gui/app/RuntimeFolder.h"
 #include "gui/app/VareloApp.h"
 #include "platform/RegionalSettings.h"
 
 int main(int argc, char* argv[]) {
+    varelo::EnsureRuntimeFolder();
     QApplication app(argc, argv);
     varelo::ApplyRegionalSettings();
     QApplication::setApplicationName("Varelo");

@@ -43,6 +43,7 @@
 #include "gui/app/QtText.h"
 #include "gui/app/QtUserInterface.h"
 #include "gui/app/Resources.h"
+#include "gui/app/RuntimeFolder.h"
 #include "gui/app/VareloApp.h"
 #include "gui/dialogs/AboutDialog.h"
 #include "gui/dialogs/AoaChannelSelectionDialog.h"
@@ -465,6 +466,7 @@ void SaveJobPages(varelo::VareloApp& app, QWidget* parent) {
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    varelo::EnsureRuntimeFolder();
     QApplication app(argc, argv);
     varelo::ApplyRegionalSettings();
     std::vector<std::string_view> args(argv + 1, argv + argc);

@@ -1,11 +1,10 @@
+#include "gui/app/RuntimeFolder.h"
 #include "gui/print/PrintToPdf.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -110,15 +109,6 @@ const PrintoutEntry* Find(const std::string& name) {
         if (name == entry.name) return &entry;
     }
     return nullptr;
-}
-
-// Without XDG_RUNTIME_DIR (a cron job, a container, a plain su session) Qt warns on every
-// start; a private folder of the process, made 0700 by QTemporaryDir and removed at exit,
-// takes its place.
-void EnsureRuntimeFolder() {
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
-    static QTemporaryDir runtime(QDir::tempPath() + "/varelo-runtime-XXXXXX");
-    if (runtime.isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
 }
 
 // Painting needs a GUI application; without a display the offscreen platform serves. One made
