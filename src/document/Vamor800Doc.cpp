@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <utility>
 
 #include "app/AppOptions.h"
@@ -73,8 +74,7 @@ bool CVamor800Doc::OpenFile(const std::string& path) {
     {
         WaitCursor wait(ui_);
         ClassifyEvents(data_.events, data_.job, limits_);
-        Reevaluate(true);
-        ComputeExtremes();
+        EvaluateWithExtremes();
     }
     ui_.SetStatusText(Str(57345));
     loaded_ = true;
@@ -186,8 +186,36 @@ void CVamor800Doc::RecomputeThd(int thdOrder) {
     if (data_.job.MeasFunc == kMeasFuncA) varelo::RecomputeThd(data_.intervals, thdOrder);
 }
 
+// Most channels do not depend on the evaluation: their extremes are found on another core while
+// it runs. Those the evaluation makes available (unbalance, Plt) follow it, and any it takes
+// away are dropped.
+void CVamor800Doc::EvaluateWithExtremes() {
+    const AvailabilityContext unevaluated = AvailabilityContext::Build(
+        data_.job, data_.logger, data_.fileVersion, online_, false, false);
+    const std::vector<CMeasurementChannel> early = ExtremeChannels(unevaluated);
+    ExtremeValueTable table;
+    std::future<void> computing = std::async(std::launch::async, [&] {
+        table.Compute(data_.intervals, early);
+    });
+    Reevaluate(true);
+    computing.get();
+    std::vector<CMeasurementChannel> rest;
+    std::vector<int> offered;
+    for (CMeasurementChannel& channel : ExtremeChannels(Availability())) {
+        offered.push_back(channel.ChannelId());
+        if (!table.Find(channel.ChannelId())) rest.push_back(std::move(channel));
+    }
+    table.Add(data_.intervals, rest);
+    table.Retain(offered);
+    extremes_ = std::move(table);
+}
+
 void CVamor800Doc::ComputeExtremes() {
-    AvailabilityContext context = Availability();
+    extremes_.Compute(data_.intervals, ExtremeChannels(Availability()));
+}
+
+std::vector<CMeasurementChannel> CVamor800Doc::ExtremeChannels(
+    const AvailabilityContext& context) const {
     std::vector<CMeasurementChannel> channels;
     for (int phase = 0; phase <= 3; ++phase) {
         for (int quantity = 1; quantity <= kVoltageInterharmonicLast; ++quantity) {
@@ -200,7 +228,7 @@ void CVamor800Doc::ComputeExtremes() {
             channels.push_back(std::move(channel));
         }
     }
-    extremes_.Compute(data_.intervals, channels);
+    return channels;
 }
 
 ReferenceInputs CVamor800Doc::References() const {

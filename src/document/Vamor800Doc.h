@@ -18,6 +18,7 @@
 namespace varelo {
 
 class AppOptions;
+class CMeasurementChannel;
 struct MeasurementTexts;
 class COnlineSession;
 class Settings;
@@ -44,6 +45,7 @@ public:
     // Loads the limit file again; when that works, reclassifies the events, re-evaluates
     // and returns true. A failed load keeps the previous limits and results.
     bool ReloadLimits(bool fullRebuild);
+    // The extreme values of every channel offered, after a setting changed what they are.
     void ComputeExtremes();
     // Recomputes the THD values of every interval after the THD order option changed.
     void RecomputeThd(int thdOrder);
@@ -129,6 +131,9 @@ public:
     CumulativeInput CumulativeFrequencyInput() const;
 
 private:
+    void EvaluateWithExtremes();
+    // The channels the document offers under context, set up for the extreme values.
+    std::vector<CMeasurementChannel> ExtremeChannels(const AvailabilityContext& context) const;
     ReferenceInputs References() const;
     bool LoadLimits();
     bool ReadMeasurement(const std::string& path);

@@ -42,6 +42,17 @@ void Update(ExtremeValue& e, double v, const CTimeStamp& time) {
 void ExtremeValueTable::Compute(const CIntervalList& intervals,
                                 const std::vector<CMeasurementChannel>& channels) {
     values_.clear();
+    Add(intervals, channels);
+}
+
+void ExtremeValueTable::Retain(const std::vector<int>& channelIds) {
+    std::erase_if(values_, [&](const auto& entry) {
+        return std::find(channelIds.begin(), channelIds.end(), entry.first) == channelIds.end();
+    });
+}
+
+void ExtremeValueTable::Add(const CIntervalList& intervals,
+                            const std::vector<CMeasurementChannel>& channels) {
     if (intervals.empty() || channels.empty()) return;
     const QuantitySettings settings = QuantitySettings::Current();
     const CRawScaling& scaling = intervals.Scaling();

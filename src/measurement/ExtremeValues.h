@@ -23,6 +23,10 @@ struct ExtremeValue {
 class ExtremeValueTable {
 public:
     void Compute(const CIntervalList& intervals, const std::vector<CMeasurementChannel>& channels);
+    // Computes more channels, keeping those computed before.
+    void Add(const CIntervalList& intervals, const std::vector<CMeasurementChannel>& channels);
+    // Drops every channel but those named.
+    void Retain(const std::vector<int>& channelIds);
     void Clear() { values_.clear(); }
     // None when the channel was not computed or there were no intervals.
     const ExtremeValue* Find(int channelId) const;
