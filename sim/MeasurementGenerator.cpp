@@ -172,9 +172,9 @@ void MeasurementGenerator::BuildLogger() {
     l.MaxClampCurr = uint16_t(kClampAmperes);
     l.ClampSerNr = kClampSerial;
     l.MeasFunc = functionA ? "A Power quality EN50160" : "P Power EN50160";
-    l.VersionCPU = "5.02";
+    l.VersionCPU = "5.03";
     l.FuncCPU = functionA ? "A;CPU 408" : "P;CPU 408";
-    l.VersionDSP = "5.02";
+    l.VersionDSP = "5.03";
     l.FuncDSP = functionA ? "A;DSP 408" : "P;DSP 408";
     // Read out a quarter of an hour after the stop.
     l.InstrTime = calendar_.At(settings_.DurationSeconds() + 900);

@@ -90,7 +90,7 @@ TEST(CliMeasurement, InfoShowsLoggerJobPeriodAndCounts) {
     const std::string& out = run.output;
     EXPECT_EQ(After(out, "  Device type:"), "Logger 408b");
     EXPECT_EQ(After(out, "  Serial number:"), data.logger.SerialNr);
-    EXPECT_EQ(After(out, "  CPU software:"), "5.02/  A;CPU 408");
+    EXPECT_EQ(After(out, "  CPU software:"), "5.03/  A;CPU 408");
     EXPECT_EQ(After(out, "  Measurement function:"), "A");
     EXPECT_EQ(After(out, "  Nominal system:"), "230 V, 50 Hz");
     EXPECT_EQ(After(out, "  Interval:"), "600 s, linear");
