@@ -133,10 +133,6 @@ float CLimitValues::CurrentHarmonicLimit(int order) const {
     return limit < 0 ? 0.0f : limit;
 }
 
-float CLimitValues::VseParameter(int order) const {
-    return order >= 1 && order <= int(kOrders) ? ParameterN[size_t(order - 1)] : 0.0f;
-}
-
 void CLimitValues::ClearHarmonics() {
     for (int order = 1; order <= int(kOrders); ++order) SetHarmonicLimit(order, 0);
 }

@@ -60,7 +60,6 @@ public:
     void SetSignallingLimit(int frequency, float limit);
     // Current harmonic order n in A; negative values read as 0.
     float CurrentHarmonicLimit(int order) const;
-    float VseParameter(int order) const;
 
     void ClearHarmonics();
     void ClearInterharmonics();

@@ -133,18 +133,6 @@ std::string FormatFixed(double value, int decimals) {
     return text;
 }
 
-std::string FormatExponent(double value, int decimals) {
-    std::string text;
-    AppendChars(text, value, std::chars_format::scientific, std::clamp(decimals, 0, 17));
-    const size_t e = text.find('e');
-    if (e == std::string::npos) return text;  // inf or nan
-    text[e] = 'E';
-    // The exponent has a sign and at least two digits; widen it to three.
-    const size_t digits = text.size() - (e + 2);
-    if (digits < 3) text.insert(e + 2, 3 - digits, '0');
-    return text;
-}
-
 std::string FormatReportNumber(double value) {
     const double m = std::fabs(value);
     if (!std::isfinite(value)) return FormatFixed(value, 2);

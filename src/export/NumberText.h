@@ -14,8 +14,6 @@ std::string FormatValue(double value, int decimals);
 void AppendValue(std::string& out, double value, int decimals);
 // "%.*f" for any decimals 0..17.
 std::string FormatFixed(double value, int decimals);
-// "%.*E" with a signed exponent of at least three digits, e.g. "1.23E+004".
-std::string FormatExponent(double value, int decimals);
 
 // The report's number: above 10000 and between 1e-8 and 0.1 (exclusive) two decimals with an
 // exponent, above 1 one decimal, otherwise two decimals; the decimal point becomes a comma.

@@ -72,10 +72,6 @@ std::vector<JobCode> IntervalLengths() {
     return codes;
 }
 
-bool IsJobInterval(int32_t seconds) {
-    return std::find(std::begin(kIntervals), std::end(kIntervals), seconds) != std::end(kIntervals);
-}
-
 std::vector<JobCode> MemoryModels() {
     return {{0, job_text::MemoryModel(0)}, {1, job_text::MemoryModel(1)}};
 }

@@ -25,7 +25,6 @@ inline constexpr int16_t kPowerAveragingSecond = 3;
 std::vector<JobCode> PowerSystemTypes();
 // Interval lengths in seconds, with their texts ("1 second", "10 minutes").
 std::vector<JobCode> IntervalLengths();
-bool IsJobInterval(int32_t seconds);
 // Memory models: 0 linear, 1 circular.
 std::vector<JobCode> MemoryModels();
 // Interharmonic measuring principles (`HarmMeasPrinciple`); the third is the default.

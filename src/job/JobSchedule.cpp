@@ -105,11 +105,6 @@ CTimeStamp ChosenStart(StartChoice choice, const CTimeStamp& now, int32_t interv
     return start;
 }
 
-bool IntervalInSegments(const CMeasurementJob& job, const CTimeStamp& t, int32_t interval) {
-    const long long a = SecondsIntoWeek(t);
-    return MeetsAny(JobSpans(job), a, a + interval);
-}
-
 CTimeStamp EndAfterIntervals(const CMeasurementJob& job, const CTimeStamp& start, int32_t count) {
     const int32_t interval = job.Interval > 0 ? job.Interval : 600;
     CTimeStamp end = start;

@@ -30,8 +30,6 @@ inline constexpr int32_t kDefaultJobIntervals = 1008;
 // Rounded down to the interval: the seconds below 60 s, else the minutes.
 CTimeStamp RoundDownToInterval(const CTimeStamp& t, int32_t interval);
 
-// Whether the interval [t, t + interval) lies, at least partly, in one of the job's segments.
-bool IntervalInSegments(const CMeasurementJob& job, const CTimeStamp& t, int32_t interval);
 // Whether two segments share time; touching is no overlap.
 bool SegmentsOverlap(const CTimeStamp& begin1, const CTimeStamp& end1, const CTimeStamp& begin2,
                      const CTimeStamp& end2);

@@ -126,14 +126,6 @@ double CIntervalRecord::NeutralPeakCurrent(const CRawScaling& s) const {
     return NeutralCurrPeakRawVal * s.NeutralScale * kSqrt2;
 }
 
-double CIntervalRecord::FundamentalCurrent(int phase, const CRawScaling& s) const {
-    return IsPhase(phase) ? CurrIh1AvgPhaseLxRawVal[phase] * s.CurrH1Scale : 0;
-}
-
-double CIntervalRecord::NeutralFundamentalCurrent(const CRawScaling& s) const {
-    return NeutralCurrIh1AvgRawVal * s.NeutralH1Scale;
-}
-
 double CIntervalRecord::Power(PhaseRaw CIntervalRecord::*field, int phase, const CRawScaling& s,
                               bool watts) const {
     return IsPhase(phase) ? Kilo((this->*field)[phase] * s.PowerScale, watts) : 0;

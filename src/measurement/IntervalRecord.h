@@ -138,8 +138,6 @@ public:
     double NeutralCurrent(int16_t CIntervalRecord::*field, const CRawScaling& s) const;
     double PeakCurrent(int phase, const CRawScaling& s) const;
     double NeutralPeakCurrent(const CRawScaling& s) const;
-    double FundamentalCurrent(int phase, const CRawScaling& s) const;
-    double NeutralFundamentalCurrent(const CRawScaling& s) const;
     double Power(PhaseRaw CIntervalRecord::*field, int phase, const CRawScaling& s,
                  bool watts) const;
     double PowerTotal(int16_t CIntervalRecord::*field, const CRawScaling& s, bool watts) const;
