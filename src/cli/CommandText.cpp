@@ -51,6 +51,8 @@ std::string Roff(std::string_view text) {
             out += "\\e";
         else if (c == '-')
             out += "\\-";
+        else if (c == '|')
+            out += "|\\:";  // long alternatives may break after a bar
         else
             out += c;
     }
@@ -94,7 +96,7 @@ std::string OverviewHelp() {
 std::string ManualPage() {
     std::string t;
     t += ".TH VARELO\\-CLI 1 \"\" \"varelo " + std::string(kProductVersion) +
-         "\" \"User Commands\"\n";
+         "\" \"User Commands\"\n.ad l\n.nh\n";
     t += ".SH NAME\nvarelo\\-cli \\- the Logger power\\-quality recorder's PC software on the "
          "command line\n";
     t += ".SH SYNOPSIS\n.B varelo\\-cli\n.I COMMAND\n.RI [ OPTIONS ]\n.br\n"

@@ -168,7 +168,7 @@ const Command kCommands[] = {
     {"evaluate", "evaluate FILE [--limits FILE.GWD] [--from DATE --to DATE] [--json]",
      "evaluate a measurement file against EN50160 limits", Evaluate,
      std::vector<Option>{LimitsOption()} + PeriodOptions() + std::vector<Option>{JsonOption()},
-     "evaluate week.VXM --limits En50160-50Hz.gwd --json"},
+     "evaluate week.VXM --limits mine.gwd --json"},
 };
 
 }  // namespace
