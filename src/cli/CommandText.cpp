@@ -106,7 +106,7 @@ std::string ManualPage() {
          "programs jobs into the Logger over a serial port, reads its measurements out, "
          "evaluates measurement files against EN50160 limit values, prints reports to PDF and "
          "exports ASCII, SQLite and VSE files.\n"
-         ".PP\nEach command below lists its options; "
+         ".PP\nEach command below lists its options;\n"
          ".B varelo\\-cli\n.I COMMAND\n.B \\-\\-help\nprints the same.\n";
     t += ".SH COMMANDS\n";
     for (const Command* c : AllCommands()) {

@@ -31,7 +31,7 @@ arch=$(dpkg-deb -f "$deb" Architecture)
 [ "$(dpkg-deb -f "$deb" Package)" = varelo ] || fail "package name is not varelo"
 
 # Debian's own checker: an error fails, warnings are shown.
-if lintian_output=$(lintian --fail-on error --no-tag-display-limit "$deb" 2>&1); then
+if lintian_output=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1); then
     [ -n "$lintian_output" ] && echo "$lintian_output"
 else
     echo "$lintian_output" >&2
