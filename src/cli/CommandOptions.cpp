@@ -34,7 +34,8 @@ std::vector<Option> PeriodOptions() {
 std::vector<Option> CurveOptionList() {
     return {
         ListOption("channel", "ID", "a channel to draw, such as 1011 (repeat for more)"),
-        IntOption("period", "N", 1, 26, "the length of the shown period, as the view's choice"),
+        IntOption("period", "N", 1, 26,
+                  "the time window as the view chooses it: 16 a day, 22 a week, 26 all"),
         ValueOption("start", "DATE", "the first time shown, YYYY-MM-DD [HH:MM[:SS]]"),
         ValueOption("limit-line", "ID[:BAND]", "draw the limit of this --channel (band 0 or 1)"),
         FlagOption("energy", "the energy view"),

@@ -35,7 +35,7 @@ std::string LanguageCodes(const char* separator) {
 void AddRow(std::string& text, const std::string& left, const std::string& right) {
     constexpr size_t kColumn = 30;
     text += "  " + left;
-    if (left.size() + 2 < kColumn) {
+    if (left.size() + 4 <= kColumn) {  // at least two spaces before the text
         text += std::string(kColumn - 2 - left.size(), ' ');
     } else {
         text += "\n" + std::string(kColumn, ' ');
