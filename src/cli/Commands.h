@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace varelo {
 
@@ -13,12 +14,56 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
-// One command: its words ("logger connect"), its usage line and what it does.
+// How an option is written: alone, with one value, repeated with a value each time, or with a
+// whole number in [low, high].
+enum class OptionKind { kFlag, kValue, kList, kInt };
+
+// One option of a command, "--name VALUE". The parser, the per-command help, the manual page and
+// the shell completion are all made from these.
+struct Option {
+    std::string_view name;  // without "--"
+    OptionKind kind = OptionKind::kFlag;
+    std::string_view value;  // what the value looks like ("FILE.GWD"); empty for a flag
+    std::string_view help;
+    int low = 0;
+    int high = 0;
+};
+
+constexpr Option FlagOption(std::string_view name, std::string_view help) {
+    return {name, OptionKind::kFlag, {}, help};
+}
+constexpr Option ValueOption(std::string_view name, std::string_view value, std::string_view help) {
+    return {name, OptionKind::kValue, value, help};
+}
+constexpr Option ListOption(std::string_view name, std::string_view value, std::string_view help) {
+    return {name, OptionKind::kList, value, help};
+}
+constexpr Option IntOption(std::string_view name, std::string_view value, int low, int high,
+                           std::string_view help) {
+    return {name, OptionKind::kInt, value, help, low, high};
+}
+
+// Options several commands share.
+Option PortOption();                    // --port N, the serial port COM<N>
+Option BaudOption();                    // --baud RATE
+Option JsonOption(std::string_view help = "print the result as JSON");
+Option LimitsOption();                  // --limits FILE.GWD
+std::vector<Option> PeriodOptions();    // --from DATE --to DATE
+// --output FILE --force --json of the exports
+std::vector<Option> OutputOptions(std::string_view file);
+std::vector<Option> CurveOptionList();  // the curves of a level-time diagram
+// a followed by b.
+std::vector<Option> operator+(std::vector<Option> a, const std::vector<Option>& b);
+
+// One command: its words ("logger connect"), its usage line, what it does, its options and an
+// example of its use (without "varelo-cli ").
 struct Command {
     std::string_view words;
     std::string_view usage;
     std::string_view summary;
     int (*run)(CliContext& context, Arguments& args);
+    std::vector<Option> options;
+    std::string_view example;
 };
 
 std::span<const Command> LoggerCommands();
@@ -39,5 +84,8 @@ std::span<const Command> ExportDatabaseCommands();
 std::span<const Command> DerivedFileCommands();
 std::span<const Command> AoaCommands();
 std::span<const Command> AuditCommands();
+
+// Every command, in the order of the overview.
+std::vector<const Command*> AllCommands();
 
 }  // namespace varelo

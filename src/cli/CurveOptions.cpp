@@ -25,8 +25,8 @@ CurveOptions ReadCurveOptions(Arguments& args) {
             args.Fail("--channel takes a channel identifier such as 1011: " + text);
         c.channels.push_back(id);
     }
-    if (auto period = args.Int("period", 1, 26)) c.period = *period;
-    if (auto scaling = args.Int("scaling", 1, 2)) c.scaling = *scaling;
+    if (auto period = args.Int("period")) c.period = *period;
+    if (auto scaling = args.Int("scaling")) c.scaling = *scaling;
     if (auto start = args.Value("start")) {
         CTimeStamp t;
         if (!ParseDate(*start, t)) args.Fail("--start takes a date YYYY-MM-DD [HH:MM[:SS]]");

@@ -106,11 +106,15 @@ int Transformer(CliContext& context, Arguments& args) {
     return kExitOk;
 }
 
-constexpr Command kCommands[] = {
+const Command kCommands[] = {
     {"derive", "derive FILE.VXM [--from DATE --to DATE]",
-     "the 10- and 15-minute files of a 5-minute function A measurement, beside it", Derive},
+     "the 10- and 15-minute files of a 5-minute function A measurement, beside it", Derive,
+     PeriodOptions(), "derive week.VXM --from 2026-03-02 --to 2026-03-05"},
     {"transformer", "transformer FILE.VXM [--phase P/S|off] [--neutral P/S|off]",
-     "corrects the current transformers in the measurement's job", Transformer},
+     "corrects the current transformers in the measurement's job", Transformer,
+     {ValueOption("phase", "P/S|off", "the phase conductors' transformer, primary/secondary in A"),
+      ValueOption("neutral", "P/S|off", "the neutral conductor's transformer")},
+     "transformer week.VXM --phase 400/5 --neutral off"},
 };
 
 }  // namespace

@@ -164,9 +164,11 @@ int Evaluate(CliContext& context, Arguments& args) {
     return kExitOk;
 }
 
-constexpr Command kCommands[] = {
+const Command kCommands[] = {
     {"evaluate", "evaluate FILE [--limits FILE.GWD] [--from DATE --to DATE] [--json]",
-     "evaluate a measurement file against EN50160 limits", Evaluate},
+     "evaluate a measurement file against EN50160 limits", Evaluate,
+     std::vector<Option>{LimitsOption()} + PeriodOptions() + std::vector<Option>{JsonOption()},
+     "evaluate week.VXM --limits mine.gwd --json"},
 };
 
 }  // namespace

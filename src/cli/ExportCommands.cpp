@@ -29,7 +29,7 @@ AsciiExportTarget ReadTarget(Arguments& args, Settings& settings, const std::str
     AsciiExportTarget t;
     t.localeDecimal = LocaleDecimalSeparator();
     t.format = AsciiFormat::Load(settings, t.localeDecimal);
-    if (auto format = args.Int("format", AsciiFormat::kFirstDelimiter, AsciiFormat::kLastDelimiter))
+    if (auto format = args.Int("format"))
         t.format.delimiter = *format;
     if (auto decimal = args.Value("decimal")) {
         if (*decimal == "point")
@@ -171,21 +171,48 @@ int Spanish(CliContext& context, Arguments& args) {
     " [--format 1-7] [--decimal point|regional] [--no-header] [--quote] [--line-numbers]" \
     " [--regional-time] [--force] [--json]"
 
-constexpr Command kCommands[] = {
+std::vector<Option> FormatOptions() {
+    return OutputOptions("OUT.ASC") +
+           std::vector<Option>{
+               IntOption("format", "1-7", AsciiFormat::kFirstDelimiter,
+                         AsciiFormat::kLastDelimiter,
+                         "the delimiter: 1 comma ... 7 table with semicolon, as in the dialog"),
+               ValueOption("decimal", "point|regional", "the decimal separator"),
+               FlagOption("no-header", "no header lines"),
+               FlagOption("quote", "texts in quotation marks"),
+               FlagOption("line-numbers", "a line number before each line"),
+               FlagOption("regional-time", "dates and times in the regional format")};
+}
+
+const Command kCommands[] = {
     {"export ascii intervals",
      "export ascii intervals FILE --output OUT.ASC [--channel ID ...|--all-channels] [--from D "
      "--to D] [--status]" VARELO_FORMAT_OPTIONS,
-     "the interval data as an ASCII file", Intervals},
+     "the interval data as an ASCII file", Intervals,
+     FormatOptions() + PeriodOptions() +
+         std::vector<Option>{
+             ListOption("channel", "ID", "a channel to export, such as 1011 (repeat for more)"),
+             FlagOption("all-channels", "every channel of the measurement"),
+             FlagOption("status", "the interval status beside the values")},
+     "export ascii intervals week.VXM --output week.ASC --channel 1011 --channel 2011"},
     {"export ascii statistics",
      "export ascii statistics FILE --output OUT.ASC [--frequency] "
      "[--signalling]" VARELO_FORMAT_OPTIONS,
-     "the statistic data (frequency, mains signalling) as an ASCII file", Statistics},
+     "the statistic data (frequency, mains signalling) as an ASCII file", Statistics,
+     FormatOptions() + std::vector<Option>{FlagOption("frequency", "the frequency statistics"),
+                                           FlagOption("signalling", "the mains signalling")},
+     "export ascii statistics week.VXM --output stats.ASC --frequency"},
     {"export ascii events",
      "export ascii events FILE --output OUT.ASC [--kinds short,long,events] [--from D --to "
      "D]" VARELO_FORMAT_OPTIONS,
-     "the event data as an ASCII file", Events},
+     "the event data as an ASCII file", Events,
+     FormatOptions() + PeriodOptions() +
+         std::vector<Option>{ValueOption("kinds", "short,long,events",
+                                         "the kinds of event to export, separated by commas")},
+     "export ascii events week.VXM --output events.ASC --kinds short,long"},
     {"export spanish", "export spanish FILE --output OUT.ASC [--force] [--json]",
-     "the interval report in the Spanish layout", Spanish},
+     "the interval report in the Spanish layout", Spanish, OutputOptions("OUT.ASC"),
+     "export spanish week.VXM --output report.ASC"},
 };
 
 #undef VARELO_FORMAT_OPTIONS

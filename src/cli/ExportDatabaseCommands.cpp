@@ -141,10 +141,10 @@ int Vse(CliContext& context, Arguments& args) {
     VseRequest request;
     request.path = c.output;
     request.settings = LoadVseSettings(context.AppSettings());
-    if (auto ew = args.Int("ew", 0, int(VseSettings::kMaxEwNumber)))
+    if (auto ew = args.Int("ew"))
         request.settings.ewNumber = unsigned(*ew);
-    if (auto location = args.Int("location", 0, 7)) request.settings.location = *location;
-    if (auto transformer = args.Int("transformer", 0, 12))
+    if (auto location = args.Int("location")) request.settings.location = *location;
+    if (auto transformer = args.Int("transformer"))
         request.settings.transformer = *transformer;
     auto protocol = args.Value("protocol");
     const std::vector<std::string> named = args.Values("channel");
@@ -165,15 +165,29 @@ int Vse(CliContext& context, Arguments& args) {
     return ReportExport(c, result, [&maxima](JsonWriter& j) { MaximaJson(j, maxima); });
 }
 
-constexpr Command kCommands[] = {
+const Command kCommands[] = {
     {"export database",
      "export database FILE --output OUT.sqlite [--config C.ini] [--header-table] [--force] "
      "[--json]",
-     "the interval data as an SQLite database laid out by a configuration file", Database},
+     "the interval data as an SQLite database laid out by a configuration file", Database,
+     OutputOptions("OUT.sqlite") +
+         std::vector<Option>{
+             ValueOption("config", "C.ini", "the configuration file of the tables and columns"),
+             FlagOption("header-table", "a table of the measurement's header as well")},
+     "export database week.VXM --output week.sqlite --header-table"},
     {"export vse",
      "export vse FILE --output OUT.OSM [--ew N] [--location 0-7] [--transformer 0-12] "
      "[--channel ID ...|--all-channels] [--protocol OUT.pdf] [--force] [--json]",
-     "the largest voltage harmonics, interharmonics and THD as a VSE file", Vse},
+     "the largest voltage harmonics, interharmonics and THD as a VSE file", Vse,
+     OutputOptions("OUT.OSM") +
+         std::vector<Option>{
+             IntOption("ew", "N", 0, int(VseSettings::kMaxEwNumber), "the EW number"),
+             IntOption("location", "0-7", 0, 7, "the measuring location, as in the dialog"),
+             IntOption("transformer", "0-12", 0, 12, "the transformer, as in the dialog"),
+             ListOption("channel", "ID", "a channel to export, such as 1305 (repeat for more)"),
+             FlagOption("all-channels", "every channel the file format takes"),
+             ValueOption("protocol", "OUT.pdf", "print the export protocol into this PDF file")},
+     "export vse week.VXM --output week.OSM --ew 12 --location 2"},
 };
 
 }  // namespace

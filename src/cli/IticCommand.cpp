@@ -133,9 +133,11 @@ int Itic(CliContext& context, Arguments& args) {
     return kExitOk;
 }
 
-constexpr Command kCommands[] = {
+const Command kCommands[] = {
     {"itic", "itic FILE [--limits FILE.GWD] [--from DATE --to DATE] [--json]",
-     "events against the ITI (CBEMA) and SEMI F47 tolerance curves", Itic},
+     "events against the ITI (CBEMA) and SEMI F47 tolerance curves", Itic,
+     std::vector<Option>{LimitsOption()} + PeriodOptions() + std::vector<Option>{JsonOption()},
+     "itic week.VXM --from 2026-03-02 --to 2026-03-03"},
 };
 
 }  // namespace

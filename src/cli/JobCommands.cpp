@@ -83,7 +83,7 @@ void PrintSummary(const CMeasurementJob& job, bool json) {
 int New(CliContext& context, Arguments& args) {
     const std::optional<uint32_t> function = FunctionOf(args.Value("function"));
     const bool useLogger = args.Flag("logger");
-    const std::optional<int> port = args.Int("port", 1, 9);
+    const std::optional<int> port = args.Int("port");
     const std::optional<std::string> output = args.Value("output");
     if (!args.Problems().empty()) return kExitUsage;
     if (!function || !output) {
@@ -171,7 +171,7 @@ int Templates(CliContext& context, Arguments& args) {
 }
 
 int WriteJob(CliContext& context, Arguments& args) {
-    const std::optional<int> port = args.Int("port", 1, 9);
+    const std::optional<int> port = args.Int("port");
     const bool yes = args.Flag("yes");
     const std::vector<std::string> words = args.Positionals();
     if (!args.Problems().empty()) return kExitUsage;
@@ -191,7 +191,7 @@ int WriteJob(CliContext& context, Arguments& args) {
 int ReadJobFromLogger(CliContext& context, Arguments& args) {
     const bool old = args.Flag("old");
     const bool force = args.Flag("force");
-    const std::optional<int> port = args.Int("port", 1, 9);
+    const std::optional<int> port = args.Int("port");
     const std::optional<std::string> output = args.Value("output");
     if (!args.Problems().empty()) return kExitUsage;
     if (!output || output->empty()) {
@@ -226,17 +226,32 @@ int ReadJobFromLogger(CliContext& context, Arguments& args) {
     return kExitOk;
 }
 
-constexpr Command kCommands[] = {
+const Command kCommands[] = {
     {"job new", "job new --function A|P [--logger] [--port N] --output FILE",
-     "a new job as the job editor starts it (offline without --logger)", New},
-    {"job show", "job show FILE [--json]", "the job summary of a job file", Show},
-    {"job check", "job check FILE", "check a job file as the job editor's pages do", Check},
+     "a new job as the job editor starts it (offline without --logger)", New,
+     {ValueOption("function", "A|P", "the measuring function of the job"),
+      FlagOption("logger", "start from the connected Logger's job, as online"), PortOption(),
+      ValueOption("output", "FILE", "the job file to write")},
+     "job new --function A --output week.aua"},
+    {"job show", "job show FILE [--json]", "the job summary of a job file", Show,
+     {JsonOption()}, "job show week.aua --json"},
+    {"job check", "job check FILE", "check a job file as the job editor's pages do", Check, {},
+     "job check week.aua"},
     {"job templates", "job templates [--set A|P PATH] [--clear A|P]",
-     "show or set the job templates of both functions", Templates},
+     "show or set the job templates of both functions", Templates,
+     {ValueOption("set", "A|P", "make the PATH that follows the template of function A or P"),
+      ValueOption("clear", "A|P", "forget the template of function A or P")},
+     "job templates --set A week.aua"},
     {"logger write-job", "logger write-job FILE.aua|FILE.AUP [--port N] [--yes]",
-     "write a job file to the Logger (asks first: --yes answers yes)", WriteJob},
+     "write a job file to the Logger (asks first: --yes answers yes)", WriteJob,
+     {PortOption(), FlagOption("yes", "answer yes instead of asking")},
+     "logger write-job week.aua --port 1 --yes"},
     {"logger read-job", "logger read-job [--old] --output FILE [--force] [--port N]",
-     "read the Logger's current (or old) job into a job file", ReadJobFromLogger},
+     "read the Logger's current (or old) job into a job file", ReadJobFromLogger,
+     {FlagOption("old", "the job before the current one"),
+      ValueOption("output", "FILE", "the job file to write"),
+      FlagOption("force", "overwrite the file if it exists"), PortOption()},
+     "logger read-job --output current.aua --port 1"},
 };
 
 }  // namespace

@@ -47,8 +47,8 @@ void PrintRow(const CIntervalRecord& r, const std::vector<CMeasurementChannel>& 
 }
 
 int Online(CliContext& context, Arguments& args) {
-    const std::optional<int> port = args.Int("port", 1, 9);
-    const std::optional<int> seconds = args.Int("seconds", 1, 86400);
+    const std::optional<int> port = args.Int("port");
+    const std::optional<int> seconds = args.Int("seconds");
     if (!seconds) args.Fail("--seconds N says how long to watch");
     std::vector<CMeasurementChannel> channels;
     if (!ReadChannels(args, channels) || !args.Positionals().empty()) return kExitUsage;
@@ -86,9 +86,13 @@ int Online(CliContext& context, Arguments& args) {
     return kExitOk;
 }
 
-constexpr Command kCommands[] = {
+const Command kCommands[] = {
     {"logger online", "logger online --seconds N [--channel ID ...] [--port N]",
-     "watch the recording Logger's values once a second, one CSV row per poll", Online},
+     "watch the recording Logger's values once a second, one CSV row per poll", Online,
+     {IntOption("seconds", "N", 1, 86400, "how long to watch"),
+      ListOption("channel", "ID", "a channel to show, such as 1011 (repeat for more)"),
+      PortOption()},
+     "logger online --seconds 60 --channel 1011 --port 1"},
 };
 
 }  // namespace

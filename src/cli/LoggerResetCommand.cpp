@@ -93,7 +93,7 @@ int Failed(const CResetWizard& wizard) {
 
 int Reset(CliContext& context, Arguments& args) {
     const bool prompt = !args.Flag("no-prompt");
-    const std::optional<int> port = args.Int("port", 1, 9);
+    const std::optional<int> port = args.Int("port");
     const std::optional<std::string> type = args.Value("type");
     if (!args.Problems().empty()) return kExitUsage;
 
@@ -139,9 +139,12 @@ int Reset(CliContext& context, Arguments& args) {
     return wizard.Step() == ResetStep::Ready ? kExitOk : Failed(wizard);
 }
 
-constexpr Command kCommands[] = {
+const Command kCommands[] = {
     {"logger reset", "logger reset [--type DESIGNATION] [--port N] [--no-prompt]",
-     "reload the CPU program of a Logger that no longer starts (bootstrap mode)", Reset},
+     "reload the CPU program of a Logger that no longer starts (bootstrap mode)", Reset,
+     {ValueOption("type", "DESIGNATION", "the Logger's type, such as \"Logger 408b\""),
+      PortOption(), FlagOption("no-prompt", "try each step once instead of asking before it")},
+     "logger reset --type \"Logger 408b\" --port 1"},
 };
 
 }  // namespace

@@ -168,13 +168,19 @@ int Values(CliContext& context, Arguments& args) {
     return kExitOk;
 }
 
-constexpr Command kCommands[] = {
+const Command kCommands[] = {
     {"info", "info FILE.VXM [--json]",
-     "print what a measurement file holds; --json: the rows of the information dialogs", Info},
+     "print what a measurement file holds; --json: the rows of the information dialogs", Info,
+     {JsonOption("the rows of the information dialogs as JSON")}, "info week.VXM"},
     {"texts", "texts FILE.VXM [--title N=TEXT] [--text N=TEXT]",
-     "show or change the six captions and texts of a measurement's job", Texts},
+     "show or change the six captions and texts of a measurement's job", Texts,
+     {ListOption("title", "N=TEXT", "set caption N, 1 to 6 (repeatable)"),
+      ListOption("text", "N=TEXT", "set text N, 1 to 6 (repeatable)")},
+     "texts week.VXM --title 1=Feeder --text 1=\"Substation 4\""},
     {"values", "values FILE.VXM --channel ID [--channel ID ...]",
-     "print channels of every interval as CSV", Values},
+     "print channels of every interval as CSV", Values,
+     {ListOption("channel", "ID", "a channel to print, such as 1011 (repeat for more)")},
+     "values week.VXM --channel 1011 --channel 2011"},
 };
 
 }  // namespace

@@ -83,18 +83,7 @@ int Print(CliContext& context, Arguments& args) {
 
 #else
 
-int Print(CliContext&, Arguments& args) {
-    args.Value("output");
-    args.Value("limits");
-    args.Values("channel");
-    args.Value("period");
-    args.Value("limit-line");
-    args.Flag("energy");
-    args.Flag("status");
-    args.Value("start");
-    args.Value("aoa");
-    args.Value("phase");
-    args.Value("aoa-file");
+int Print(CliContext&, Arguments&) {
     std::fprintf(stderr,
                  "varelo-cli: printing needs the desktop build (Qt); this build has no GUI\n");
     return kExitFailed;
@@ -102,7 +91,7 @@ int Print(CliContext&, Arguments& args) {
 
 #endif
 
-constexpr Command kCommands[] = {
+const Command kCommands[] = {
     {"print",
      "print job-protocol|measurement-info|graphical-summary|table-summary|events|disdip|"
      "tolerance-curve|timeplot|"
@@ -113,7 +102,12 @@ constexpr Command kCommands[] = {
      "[--aoa GROUP/APP [--phase L1|L2|L3|all|mixed] [--aoa-file F.aoa]]",
      "print a result view of a measurement file, or the job protocol of a job or measurement "
      "file, or the information about a measurement file, into a PDF file",
-     Print},
+     Print,
+     std::vector<Option>{ValueOption("output", "OUT.pdf", "the PDF file to write"),
+                         LimitsOption(),
+                         FlagOption("status", "the interval status in the lists")} +
+         CurveOptionList(),
+     "print timeplot week.VXM --output week.pdf --channel 1011 --channel 2011"},
 };
 
 }  // namespace

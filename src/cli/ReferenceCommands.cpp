@@ -74,8 +74,8 @@ int Ranges(CliContext& context, Arguments& args) {
 
 int Cumulative(CliContext& context, Arguments& args) {
     const bool json = args.Flag("json");
-    const auto lower = args.Int("lower", 0, 99);
-    const auto upper = args.Int("upper", 1, 100);
+    const auto lower = args.Int("lower");
+    const auto upper = args.Int("upper");
     const auto scale = args.Value("scale");
     auto words = args.Positionals();
     if (words.size() != 2 || (words[0] != "voltage" && words[0] != "current"))
@@ -141,12 +141,20 @@ int Cumulative(CliContext& context, Arguments& args) {
     return kExitOk;
 }
 
-constexpr Command kCommands[] = {
+const Command kCommands[] = {
     {"ranges", "ranges FILE [--channel ID ...] [--json]",
-     "measuring range and nominal value of the channels of a measurement", Ranges},
+     "measuring range and nominal value of the channels of a measurement", Ranges,
+     {ListOption("channel", "ID", "a channel to show, such as 1011 (repeat for more)"),
+      JsonOption()},
+     "ranges week.VXM --channel 1011"},
     {"cumulative",
      "cumulative voltage|current FILE [--lower P --upper P] [--scale nominal|limit] [--json]",
-     "voltage or current cumulative frequency of a measurement", Cumulative},
+     "voltage or current cumulative frequency of a measurement", Cumulative,
+     {IntOption("lower", "P", 0, 99, "the lower percentage shown"),
+      IntOption("upper", "P", 1, 100, "the upper percentage shown"),
+      ValueOption("scale", "nominal|limit", "the values relative to the nominal value or limit"),
+      JsonOption()},
+     "cumulative voltage week.VXM --lower 5 --upper 95"},
 };
 
 }  // namespace

@@ -174,11 +174,13 @@ int Critical(CliContext& context, Arguments& args) {
     return Report(context, args, true);
 }
 
-constexpr Command kCommands[] = {
+const Command kCommands[] = {
     {"statistics", "statistics FILE [--limits FILE.GWD] [--json]",
-     "the statistical values of a measurement file", Statistics},
+     "the statistical values of a measurement file", Statistics, {LimitsOption(), JsonOption()},
+     "statistics week.VXM --json"},
     {"critical", "critical FILE [--limits FILE.GWD] [--json]",
-     "the most critical values of a measurement file", Critical},
+     "the most critical values of a measurement file", Critical, {LimitsOption(), JsonOption()},
+     "critical week.VXM --limits En50160-50Hz.gwd"},
 };
 
 }  // namespace

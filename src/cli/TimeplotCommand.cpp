@@ -131,12 +131,16 @@ int Timeplot(CliContext& context, Arguments& args) {
     return kExitOk;
 }
 
-constexpr Command kCommands[] = {
+const Command kCommands[] = {
     {"timeplot",
      "timeplot FILE --channel ID ... [--period N] [--start DATE] [--scaling 1|2] "
      "[--limit-line ID[:BAND]] [--energy] --json | timeplot FILE --aoa GROUP/APP "
      "[--phase L1|L2|L3|all|mixed] [--aoa-file F.aoa] [--period N] [--start DATE] --json",
-     "what a level-time diagram of a measurement shows", Timeplot},
+     "what a level-time diagram of a measurement shows", Timeplot,
+     CurveOptionList() +
+         std::vector<Option>{IntOption("scaling", "1|2", 1, 2, "the scaling of the value axis"),
+                             JsonOption("print the diagram's curves as JSON (required)")},
+     "timeplot week.VXM --channel 1011 --channel 2011 --json"},
 };
 
 }  // namespace

@@ -1,5 +1,8 @@
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "app/StringTable.h"
 #include "cli/Arguments.h"
 #include "cli/CliContext.h"
+#include "cli/CommandText.h"
 #include "cli/Commands.h"
 #include "platform/Paths.h"
 #include "platform/RegionalSettings.h"
@@ -17,41 +21,9 @@
 namespace varelo {
 namespace {
 
-std::vector<std::span<const Command>> CommandGroups() {
-    std::vector<std::span<const Command>> groups = {
-        MeasurementCommands(), EvaluateCommands(), IticCommands(),   ReferenceCommands(),
-        TimeplotCommands(),    PrintCommands(),    LoggerCommands(), JobCommands(),
-        LimitCommands(),       ReportCommands(),   ListCommands()};
-    groups.push_back(ExportFileCommands());
-    groups.push_back(ExportDatabaseCommands());
-    groups.push_back(DerivedFileCommands());
-    groups.push_back(LoggerOnlineCommands());
-    groups.push_back(LoggerResetCommands());
-    groups.push_back(AoaCommands());
-    groups.push_back(AuditCommands());
-    return groups;
-}
-
-void PrintHelp() {
-    std::printf("%s command line %s\n\nUsage: varelo-cli COMMAND [OPTIONS]\n\n", Str(174).c_str(),
-                kProductVersion);
-    for (auto group : CommandGroups()) {
-        for (const Command& c : group) {
-            std::printf("  %-60s %s\n", std::string(c.usage).c_str(),
-                        std::string(c.summary).c_str());
-        }
-    }
-    std::printf(
-        "\n  --help       this text\n  --version    the program's version\n"
-        "  --language GER|ENG|FRA|ITL|SPA|PTG|CHN\n"
-        "               messages and exports in that language (else the desktop program's)\n\n"
-        "Port COMn is the device in $VARELO_COMn, else the setting DeviceCOMn,\n"
-        "else /dev/ttyS<n-1>. Messages go to stderr with their number.\n");
-}
-
 // "--language CODE" anywhere on the line, taken out of the words: the language's code, empty
 // without the option, "?" when the option lacks its code.
-std::string TakeLanguageOption(std::vector<std::string_view>& words) {
+std::string TakeLanguageOption(std::vector<std::string>& words) {
     auto it = std::find(words.begin(), words.end(), "--language");
     if (it == words.end()) return {};
     if (it + 1 == words.end()) {
@@ -81,53 +53,197 @@ bool LoadCliLanguage(const std::string& code, CliContext& context) {
     return true;
 }
 
-// The command whose words begin the command line; the number of words it took.
-const Command* FindCommand(const std::vector<std::string_view>& words, size_t& taken) {
-    for (auto group : CommandGroups()) {
-        for (const Command& c : group) {
-            std::string_view rest = c.words;
-            size_t i = 0;
-            while (!rest.empty() && i < words.size()) {
-                size_t space = rest.find(' ');
-                if (words[i] != rest.substr(0, space)) break;
-                ++i;
-                rest =
-                    space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
-            }
-            if (rest.empty()) {
-                taken = i;
-                return &c;
+// The parser of the whole command line: a subcommand for each word of the commands ("export",
+// "ascii", "intervals"), the last one holding the command's options and positional words.
+class CommandLine {
+public:
+    CommandLine() {
+        app_.allow_extras();
+        app_.require_subcommand(0, 1);
+        version_ = app_.add_flag("--version");
+        generate_ = app_.add_option("--generate")->group("");  // man | bash-completion, for the build
+        for (const Command* c : AllCommands())
+            AddCommand(*c);
+    }
+
+    // The command chosen, or nullptr for none; throws CLI11's errors.
+    const Command* Parse(std::vector<std::string> words) {
+        std::reverse(words.begin(), words.end());
+        app_.parse(words);
+        const CLI::App* app = Chosen();
+        auto it = commands_.find(app);
+        return it == commands_.end() ? nullptr : it->second;
+    }
+
+    // The deepest subcommand chosen so far.
+    const CLI::App* Chosen() const {
+        const CLI::App* app = &app_;
+        while (!app->get_subcommands().empty())
+            app = app->get_subcommands().front();
+        return app;
+    }
+
+    // The commands at or beneath the chosen words.
+    std::vector<const Command*> CommandsBeneath(const CLI::App* app) const {
+        std::vector<const Command*> found;
+        for (const Command* command : AllCommands()) {
+            for (const CLI::App* a = nodes_.at(command); a; a = a->get_parent()) {
+                if (a == app) {
+                    found.push_back(command);
+                    break;
+                }
             }
         }
+        return found;
     }
-    return nullptr;
+
+    bool VersionWanted() const { return version_->count() > 0; }
+    std::string Generate() const { return generate_->count() ? generate_->as<std::string>() : ""; }
+    bool IsRoot(const CLI::App* app) const { return app == &app_; }
+
+    // Unknown options and words left over anywhere on the line.
+    std::vector<std::string> Extras() const { return app_.remaining(true); }
+
+    Arguments ArgumentsOf(const Command& command) const {
+        Arguments::OptionValues values;
+        for (const auto& [name, option] : options_.at(&command)) {
+            if (option->count() == 0) continue;
+            auto& given = values[name];
+            if (option->get_type_size() == 0) {  // a flag: one empty value per use
+                given.assign(option->count(), std::string());
+            } else {
+                given = option->results();
+            }
+        }
+        return Arguments(std::move(values), positionals_.at(&command)->results());
+    }
+
+private:
+    void AddCommand(const Command& command) {
+        CLI::App* node = &app_;
+        std::string_view rest = command.words;
+        while (!rest.empty()) {
+            const size_t space = rest.find(' ');
+            const std::string word(rest.substr(0, space));
+            CLI::App*& child = children_[{node, word}];
+            if (!child) {
+                child = node->add_subcommand(word);
+                child->allow_extras();
+                // Once chosen, a command's words are its own: "print timeplot" is no second
+                // command.
+                child->require_subcommand(0, 1);
+            }
+            node = child;
+            rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+        }
+        commands_[node] = &command;
+        nodes_[&command] = node;
+        auto& options = options_[&command];
+        for (const Option& o : command.options) {
+            const std::string name = "--" + std::string(o.name);
+            CLI::Option* option = nullptr;
+            switch (o.kind) {
+                case OptionKind::kFlag:
+                    option = node->add_flag(name);
+                    break;
+                case OptionKind::kValue:
+                case OptionKind::kInt:
+                    option = node->add_option(name)->multi_option_policy(
+                        CLI::MultiOptionPolicy::TakeLast);
+                    if (o.kind == OptionKind::kInt) option->check(CLI::Range(o.low, o.high));
+                    break;
+                case OptionKind::kList:
+                    option = node->add_option(name)->expected(1)->multi_option_policy(
+                        CLI::MultiOptionPolicy::TakeAll);
+                    break;
+            }
+            if (!o.value.empty()) option->type_name(std::string(o.value));
+            options[std::string(o.name)] = option;
+        }
+        positionals_[&command] =
+            node->add_option("words", words_[&command])->expected(0, CLI::detail::expected_max_vector_size);
+    }
+
+    CLI::App app_{"", "varelo-cli"};
+    CLI::Option* version_ = nullptr;
+    CLI::Option* generate_ = nullptr;
+    std::map<std::pair<const CLI::App*, std::string>, CLI::App*> children_;
+    std::map<const CLI::App*, const Command*> commands_;
+    std::map<const Command*, const CLI::App*> nodes_;
+    std::map<const Command*, std::map<std::string, CLI::Option*>> options_;
+    std::map<const Command*, CLI::Option*> positionals_;
+    std::map<const Command*, std::vector<std::string>> words_;
+};
+
+int Usage(const std::string& problems, const Command* command) {
+    std::fprintf(stderr, "varelo-cli: %s", problems.c_str());
+    if (command)
+        std::fprintf(stderr, "usage: varelo-cli %s\nsee varelo-cli %s --help\n",
+                     std::string(command->usage).c_str(), std::string(command->words).c_str());
+    else
+        std::fprintf(stderr, "see varelo-cli --help\n");
+    return kExitUsage;
 }
 
-int Run(std::vector<std::string_view> words) {
+int Run(std::vector<std::string> words) {
     const std::string language = TakeLanguageOption(words);
-    if (words.empty() || words[0] == "--help" || words[0] == "-h") {
-        PrintHelp();
-        return words.empty() ? kExitUsage : kExitOk;
-    }
-    if (words[0] == "--version") {
-        std::printf("varelo-cli %s\n", kProductVersion);
-        return kExitOk;
-    }
-    size_t taken = 0;
-    const Command* command = FindCommand(words, taken);
-    if (!command) {
-        std::fprintf(stderr, "varelo-cli: unknown command; see varelo-cli --help\n");
+    if (words.empty()) {
+        std::fputs(OverviewHelp().c_str(), stdout);
         return kExitUsage;
     }
-    Arguments args({words.begin() + long(taken), words.end()});
+    CommandLine line;
+    const Command* command = nullptr;
+    try {
+        command = line.Parse(words);
+    } catch (const CLI::CallForHelp&) {
+        const CLI::App* chosen = line.Chosen();
+        if (line.IsRoot(chosen)) {
+            std::fputs(OverviewHelp().c_str(), stdout);
+            return kExitOk;
+        }
+        const auto commands = line.CommandsBeneath(chosen);
+        for (size_t i = 0; i < commands.size(); ++i)
+            std::printf("%s%s", i ? "\n" : "", CommandHelp(*commands[i]).c_str());
+        return kExitOk;
+    } catch (const CLI::ParseError& e) {
+        const auto it = line.CommandsBeneath(line.Chosen());
+        return Usage(std::string(e.what()) + "\n", it.size() == 1 ? it.front() : nullptr);
+    }
+    if (!command) {
+        if (line.VersionWanted()) {
+            std::printf("varelo-cli %s\n", kProductVersion);
+            return kExitOk;
+        }
+        if (const std::string what = line.Generate(); what == "man") {
+            std::fputs(ManualPage().c_str(), stdout);
+            return kExitOk;
+        } else if (what == "bash-completion") {
+            std::fputs(BashCompletion().c_str(), stdout);
+            return kExitOk;
+        }
+        // No command's words: name the commands that begin with the words that were right.
+        std::string words;
+        for (const std::string& extra : line.Extras())
+            words += " " + extra;
+        const CLI::App* chosen = line.Chosen();
+        std::string known;
+        if (!line.IsRoot(chosen)) {
+            for (const Command* c : line.CommandsBeneath(chosen))
+                known += "  varelo-cli " + std::string(c->words) + "\n";
+        }
+        return Usage("unknown command" + (words.empty() ? "" : ":" + words) + "\n" +
+                         (known.empty() ? "" : "the commands here are\n" + known),
+                     nullptr);
+    }
+    std::string problems;
+    for (const std::string& extra : line.Extras())
+        problems += (extra.starts_with("-") ? "unknown option " : "unexpected word ") + extra + "\n";
+    if (!problems.empty()) return Usage(problems, command);
+    Arguments args = line.ArgumentsOf(*command);
     CliContext context;
     if (!LoadCliLanguage(language, context)) return kExitUsage;
-    int status = command->run(context, args);
-    if (std::string problems = args.Problems(); !problems.empty()) {
-        std::fprintf(stderr, "varelo-cli: %susage: varelo-cli %s\n", problems.c_str(),
-                     std::string(command->usage).c_str());
-        return kExitUsage;
-    }
+    const int status = command->run(context, args);
+    if (std::string found = args.Problems(); !found.empty()) return Usage(found, command);
     return status;
 }
 
@@ -137,6 +253,5 @@ int Run(std::vector<std::string_view> words) {
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // results and messages stay in order on a terminal
     varelo::ApplyRegionalSettings();           // dates as in the desktop program
-    std::vector<std::string_view> words(argv + 1, argv + argc);
-    return varelo::Run(words);
+    return varelo::Run(std::vector<std::string>(argv + 1, argv + argc));
 }

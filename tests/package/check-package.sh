@@ -30,8 +30,19 @@ arch=$(dpkg-deb -f "$deb" Architecture)
 [ "$arch" = "$(dpkg --print-architecture)" ] || fail "architecture $arch, not this machine's"
 [ "$(dpkg-deb -f "$deb" Package)" = varelo ] || fail "package name is not varelo"
 
+# Debian's own checker: an error fails, warnings are shown.
+if lintian_output=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1); then
+    [ -n "$lintian_output" ] && echo "$lintian_output"
+else
+    echo "$lintian_output" >&2
+    fail "lintian reports errors (above)"
+fi
+
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
 for path in ./usr/bin/varelo ./usr/bin/varelo-cli ./usr/bin/logger-sim \
+    ./usr/share/man/man1/varelo.1.gz ./usr/share/man/man1/varelo-cli.1.gz \
+    ./usr/share/man/man1/logger-sim.1.gz ./usr/share/doc/varelo/changelog.gz \
+    ./usr/share/bash-completion/completions/varelo-cli \
     ./usr/share/varelo/En50160-50Hz.gwd ./usr/share/varelo/VareloENG.lng \
     ./usr/share/varelo/VareloGER.lng ./usr/share/varelo/Default-ENG.aoa \
     ./usr/share/varelo/Access-template-A.ini ./usr/share/varelo/firmware/ \
@@ -56,6 +67,20 @@ trap 'rm -rf "$work"' EXIT
 dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb -x"
 "$build/bin/logger-sim" generate --function A --intervals 1008 --output "$work/W.VXM" \
     >/dev/null || fail "logger-sim generate"
+# The manual page renders without complaint and documents each command's options; the
+# completion script knows the commands and their options.
+man_warnings=$(man --warnings -l "$work/root/usr/share/man/man1/varelo-cli.1.gz" 2>&1 >/dev/null)
+[ -z "$man_warnings" ] || fail "man varelo-cli warns: $man_warnings"
+manual=$(MANWIDTH=200 man -l "$work/root/usr/share/man/man1/varelo-cli.1.gz" 2>/dev/null)
+for text in 'export ascii intervals FILE --output OUT.ASC' '--limits FILE.GWD' 'EXIT STATUS'; do
+    grep -qF -- "$text" <<<"$manual" || fail "man varelo-cli lacks '$text'"
+done
+completion=$work/root/usr/share/bash-completion/completions/varelo-cli
+# shellcheck disable=SC1090
+replies=$(bash -c 'source "$1"; COMP_WORDS=(varelo-cli logger read --ou); COMP_CWORD=3
+                   _varelo_cli; echo "${COMPREPLY[*]}"' _ "$completion")
+[ "$replies" = --output ] || fail "the completion of 'logger read --ou' is '$replies'"
+
 # A user's first start: no settings yet and no data folder named from outside.
 run_cli() {
     env -u VARELO_DATA_DIR XDG_CONFIG_HOME="$work/config" "$work/root/usr/bin/varelo-cli" "$@"
