@@ -21,7 +21,7 @@
 #include "logger/LoggerProtocol.h"
 #include "logger/SoftwareInformation.h"
 #include "measurement/MeasurementFileReader.h"
-#include "platform/JsonWriter.h"
+#include "platform/Json.h"
 #include "platform/Paths.h"
 
 namespace varelo {
@@ -58,18 +58,14 @@ std::optional<CMeasurementJob> ReadJob(const std::string& path, const char* comm
 void PrintSummary(const CMeasurementJob& job, bool json) {
     const std::vector<JobSummaryLine> lines = JobSummary(job);
     if (json) {
-        JsonWriter out;
-        out.BeginArray();
+        Json out = Json::array();
         for (const JobSummaryLine& line : lines) {
-            out.BeginObject();
-            out.Key("label").String(line.label);
-            out.Key("value").String(line.value);
-            out.Key("neutral").String(line.neutralValue);
-            out.Key("indented").Bool(line.indented);
-            out.EndObject();
+            out.push_back({{"label", line.label},
+                           {"value", line.value},
+                           {"neutral", line.neutralValue},
+                           {"indented", line.indented}});
         }
-        out.EndArray();
-        std::printf("%s\n", out.Text().c_str());
+        std::printf("%s\n", JsonText(out).c_str());
         return;
     }
     for (const JobSummaryLine& line : lines) {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/JsonValue.h"
+#include "platform/Json.h"
 #include "platform/Paths.h"
 #include "support/GeneratedWeekTest.h"
 
@@ -24,29 +24,30 @@ int Occurrences(const std::string& text, const std::string& part) {
 
 class CliAuditTest : public test::GeneratedWeekTest {
 protected:
-    const JsonValue& Audit(const std::string& args) {
+    const Json& Audit(const std::string& args) {
         const test::ProgramResult result = Cli("evaluate --json " + args);
         EXPECT_EQ(result.status, 0) << result.output;
-        json_ = JsonValue::Parse(result.output);
-        static const JsonValue kNone;
-        const JsonValue* audit = json_ ? json_->Find("audit") : nullptr;
-        EXPECT_TRUE(audit && audit->IsObject()) << result.output;
+        json_ = Json::parse(result.output, nullptr, false);
+        static const Json kNone;
+        const Json* audit = json_.contains("audit") ? &json_["audit"] : nullptr;
+        EXPECT_TRUE(audit && audit->is_object()) << result.output;
         return audit ? *audit : kNone;
     }
-    std::string Text(const JsonValue& object, const char* key) {
-        const JsonValue* value = object.Find(key);
-        return value && value->IsString() ? value->String() : "<" + std::string(key) + ">";
+    std::string Text(const Json& object, const char* key) {
+        const Json* value = object.contains(key) ? &object[key] : nullptr;
+        return value && value->is_string() ? value->get<std::string>()
+                                           : "<" + std::string(key) + ">";
     }
-    double Count(const JsonValue& object, const char* key) {
-        const JsonValue* value = object.Find(key);
-        return value && value->IsNumber() ? value->Number() : -1;
+    double Count(const Json& object, const char* key) {
+        const Json* value = object.contains(key) ? &object[key] : nullptr;
+        return value && value->is_number() ? value->get<double>() : -1;
     }
 
-    std::optional<JsonValue> json_;
+    Json json_;
 };
 
 TEST_F(CliAuditTest, EvaluateNamesTheFilesByTheirDigestsAndCountsTheIntervals) {
-    const JsonValue& whole = Audit(ShellQuote(file));
+    const Json& whole = Audit(ShellQuote(file));
     EXPECT_EQ(Text(whole, "file"), "week.VXM");
     EXPECT_EQ(Text(whole, "fileSha256"), Sha256Sum(file));
     EXPECT_EQ(Text(whole, "limitFile"), "En50160-50Hz.gwd");
@@ -57,12 +58,11 @@ TEST_F(CliAuditTest, EvaluateNamesTheFilesByTheirDigestsAndCountsTheIntervals) {
     EXPECT_GE(Count(whole, "intervalsWithStatusFlags"), 0);
 
     // One day of the week: the rest lies outside the evaluation period.
-    const JsonValue& day = Audit(ShellQuote(file) + " --from 2024-01-02 --to 2024-01-03");
+    const Json& day = Audit(ShellQuote(file) + " --from 2024-01-02 --to 2024-01-03");
     EXPECT_EQ(Count(day, "intervalsTotal"), 1008);
     EXPECT_EQ(Count(day, "intervalsEvaluated"), 144);
-    const JsonValue* period = day.Find("period");
-    ASSERT_TRUE(period);
-    EXPECT_EQ(Text(*period, "start").rfind("2024-1-2 ", 0), 0u) << Text(*period, "start");
+    ASSERT_TRUE(day.contains("period"));
+    EXPECT_EQ(Text(day["period"], "start"), "2024-01-02T00:00:00");
 }
 
 TEST_F(CliAuditTest, EveryVerdictOfAMeasurementCarriesTheAuditObject) {
@@ -74,12 +74,11 @@ TEST_F(CliAuditTest, EveryVerdictOfAMeasurementCarriesTheAuditObject) {
         const test::ProgramResult result =
             Cli(std::string(command) + " --json " + ShellQuote(file));
         ASSERT_EQ(result.status, 0) << result.output;
-        const std::optional<JsonValue> json = JsonValue::Parse(result.output);
-        ASSERT_TRUE(json && json->IsObject()) << result.output;
-        const JsonValue* audit = json->Find("audit");
-        ASSERT_TRUE(audit && audit->IsObject());
-        EXPECT_EQ(Text(*audit, "fileSha256"), sha256);
-        EXPECT_EQ(Count(*audit, "intervalsTotal"), 1008);
+        const Json json = Json::parse(result.output, nullptr, false);
+        ASSERT_TRUE(json.is_object()) << result.output;
+        ASSERT_TRUE(json.contains("audit") && json["audit"].is_object());
+        EXPECT_EQ(Text(json["audit"], "fileSha256"), sha256);
+        EXPECT_EQ(Count(json["audit"], "intervalsTotal"), 1008);
     }
 }
 
