@@ -117,6 +117,49 @@ TEST_F(CliAuditTest, AuditAcceptsTheRightFilesAndNamesTheOneThatDiffers) {
         << limitsDiffer.output;
 }
 
+// A printout that a PDF tool has restructured (cross-reference streams, the information among
+// compressed objects, linearized) still carries its audit trail; a cut one is refused.
+TEST_F(CliAuditTest, AuditReadsRestructuredPrintoutsAndRefusesACutOne) {
+    const std::string pdf = dir.File("summary.pdf");
+    ASSERT_EQ(
+        Cli("print table-summary " + ShellQuote(file) + " --output " + ShellQuote(pdf)).status, 0);
+    const std::string audit = " --measurement " + ShellQuote(file);
+    const struct {
+        const char* name;
+        const char* options;
+    } tools[] = {
+        {"linearized.pdf", "--linearize"},
+        {"streams.pdf", "--object-streams=generate"},
+        {"both.pdf", "--linearize --object-streams=generate"},
+    };
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.options);
+        const std::string out = dir.File(t.name);
+        const test::ProgramResult tool =
+            RunProgram("qpdf " + std::string(t.options) + " " + ShellQuote(pdf) + " " +
+                       ShellQuote(out));
+        ASSERT_EQ(tool.status, 0) << tool.output;
+        if (std::string(t.options).find("object-streams") != std::string::npos) {
+            EXPECT_NE(test::ReadAll(out).find("/ObjStm"), std::string::npos);
+            EXPECT_EQ(test::ReadAll(out).find("varelo-audit"), std::string::npos);
+        }
+        const test::ProgramResult r = Cli("audit " + ShellQuote(out) + audit);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("measurement file " + file + ": matches"), std::string::npos)
+            << r.output;
+    }
+
+    const std::string whole = test::ReadAll(pdf);
+    for (const std::string& cut : {whole.substr(0, whole.size() / 2),
+                                   whole.substr(0, whole.size() - 40)}) {
+        SCOPED_TRACE(cut.size());
+        dir.Write("cut.pdf", cut);
+        const test::ProgramResult r = Cli("audit " + ShellQuote(dir.File("cut.pdf")) + audit);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("not a readable PDF"), std::string::npos) << r.output;
+    }
+}
+
 // Two printouts to one file at once: whichever renames last wins, and the file is always one
 // whole PDF with its audit trail, never the two written into each other.
 TEST_F(CliAuditTest, TwoPrintoutsToOneFileAtOnceLeaveAWholePdfWithItsAuditTrail) {
@@ -142,12 +185,32 @@ TEST_F(CliAuditTest, TwoPrintoutsToOneFileAtOnceLeaveAWholePdfWithItsAuditTrail)
 #endif
 
 TEST_F(CliAuditTest, FilesWithoutAnAuditTrailAreRefused) {
-    dir.Write("plain.pdf", "%PDF-1.4\nnothing here\n");
+    // A whole PDF of another program.
+    const std::string foreign = dir.File("foreign.pdf");
+    ASSERT_EQ(RunProgram("qpdf --empty " + ShellQuote(foreign)).status, 0);
     const test::ProgramResult plain =
-        Cli("audit " + ShellQuote(dir.File("plain.pdf")) + " --measurement " + ShellQuote(file));
+        Cli("audit " + ShellQuote(foreign) + " --measurement " + ShellQuote(file));
     EXPECT_EQ(plain.status, 1) << plain.output;
     EXPECT_NE(plain.output.find("no audit trail"), std::string::npos) << plain.output;
-    EXPECT_EQ(Cli("audit " + ShellQuote(dir.File("plain.pdf"))).status, 2);  // no --measurement
+    EXPECT_EQ(Cli("audit " + ShellQuote(foreign)).status, 2);  // no --measurement
+
+    // Files that are no PDF, or no PDF one could read without guessing.
+    const std::string record = "/VareloAudit (varelo-audit 1\nfile=week.VXM\n)";
+    for (const std::string& bytes :
+         {std::string("not a PDF at all\n"), std::string(), std::string("%PDF-1.4\nnothing\n"),
+          "%PDF-1.4\n1 0 obj\n<< " + record + " >>\nendobj\n"}) {
+        SCOPED_TRACE(bytes);
+        dir.Write("bad.pdf", bytes);
+        const test::ProgramResult r =
+            Cli("audit " + ShellQuote(dir.File("bad.pdf")) + " --measurement " + ShellQuote(file));
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("not a readable PDF file: " + dir.File("bad.pdf") + ": "),
+                  std::string::npos)
+            << r.output;
+    }
+    const test::ProgramResult missing = Cli("audit " + ShellQuote(dir.File("missing.pdf")) +
+                                            " --measurement " + ShellQuote(file));
+    EXPECT_EQ(missing.status, 1) << missing.output;
 }
 
 }  // namespace
