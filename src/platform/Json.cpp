@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,8 @@ public:
 
 private:
     static constexpr size_t npos = std::string::npos;
+    // Writing, comparing and walking a value recurse; nothing we read nests deeper than a few.
+    static constexpr size_t kMaxDepth = 256;
 
     // Where the next value goes: the root, the end of the open array or the member just named.
     Json* Place() {
@@ -69,6 +72,10 @@ private:
     }
     // A container's own address stays fixed while it is open: only its members grow.
     bool Open(Json empty) {
+        if (open_.size() >= kMaxDepth) {
+            error_ = "nested more than " + std::to_string(kMaxDepth) + " deep";
+            return false;
+        }
         Json* place = Place();
         *place = std::move(empty);
         open_.push_back(place);

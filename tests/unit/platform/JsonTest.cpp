@@ -143,6 +143,12 @@ TEST(Json, ParseRefusesWhatIsNotJsonAndSaysWhere) {
     // The same name in two objects is no repetition.
     std::string error;
     EXPECT_TRUE(ParseJson(R"({"c": {"c": 1}, "d": [{"c": 1}, {"c": 2}]})", error)) << error;
+    // Nesting: 256 levels are taken, one more is refused before it can exhaust the stack of
+    // whoever walks the value.
+    EXPECT_TRUE(ParseJson(std::string(256, '[') + std::string(256, ']'), error)) << error;
+    EXPECT_FALSE(ParseJson(std::string(257, '[') + std::string(257, ']'), error));
+    EXPECT_NE(error.find("nested more than 256 deep"), std::string::npos) << error;
+    EXPECT_FALSE(ParseJson(std::string(100000, '['), error));
 }
 
 }  // namespace
