@@ -98,7 +98,8 @@ public:
     void Float(std::string_view name, float& target) {
         const Json* v = Get(name);
         if (!v) return;
-        if (v->is_number() && std::abs(v->get<double>()) <= double(std::numeric_limits<float>::max())) {
+        if (v->is_number() &&
+            std::abs(v->get<double>()) <= double(std::numeric_limits<float>::max())) {
             target = v->get<float>();
             return;
         }

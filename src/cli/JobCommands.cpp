@@ -21,6 +21,7 @@
 #include "logger/LoggerProtocol.h"
 #include "logger/SoftwareInformation.h"
 #include "measurement/MeasurementFileReader.h"
+#include "measurement/TimeJson.h"
 #include "platform/Json.h"
 #include "platform/Paths.h"
 
@@ -60,10 +61,16 @@ void PrintSummary(const CMeasurementJob& job, bool json) {
     if (json) {
         Json out = Json::array();
         for (const JobSummaryLine& line : lines) {
-            out.push_back({{"label", line.label},
-                           {"value", line.value},
-                           {"neutral", line.neutralValue},
-                           {"indented", line.indented}});
+            Json one = {{"label", line.label}};
+            if (line.period) {
+                one["start"] = TimeJson(line.start);
+                one["end"] = TimeJson(line.end);
+            } else {
+                one["value"] = line.value;
+            }
+            one["neutral"] = line.neutralValue;
+            one["indented"] = line.indented;
+            out.push_back(std::move(one));
         }
         std::printf("%s\n", JsonText(out).c_str());
         return;

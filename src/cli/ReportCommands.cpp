@@ -111,8 +111,10 @@ void WriteJson(const CVamor800Doc& doc, const BlockReport& r) {
                             {"unit", row.unit},
                             {"limit", row.limit},
                             {"merged", row.merged},
-                            {"measured", CellsJson(r, row.merged, row.measured, row.measuredMark)},
-                            {"deviation", CellsJson(r, row.merged, row.deviation, row.deviationMark)}});
+                            {"measured",
+                             CellsJson(r, row.merged, row.measured, row.measuredMark)},
+                            {"deviation",
+                             CellsJson(r, row.merged, row.deviation, row.deviationMark)}});
         }
         for (const CriticalRow& row : b.critical) {
             Json cells = Json::array();

@@ -18,8 +18,8 @@ std::string JsonText(const Json& value);
 
 // The whole text as one JSON value in UTF-8, blanks around it allowed. Strings with invalid
 // UTF-8 or an unpaired surrogate escape, numbers beyond a double, a member name repeated in
-// one object and nesting deeper than 256 are refused; nothing then, with the reason in error, led by "line L, column C: "
-// where the text tells the place (columns count characters).
+// one object and nesting deeper than 256 are refused; nothing then, with the reason in error, led
+// by "line L, column C: " where the text tells the place (columns count characters).
 std::optional<Json> ParseJson(std::string_view text, std::string& error);
 
 }  // namespace varelo

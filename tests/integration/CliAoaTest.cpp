@@ -82,8 +82,10 @@ TEST_F(CliAoa, RefusesBadInputAndLeavesNoFile) {
         std::string says;
     } cases[] = {
         {"{\"entries\": [", "not JSON"},
-        {"{\"entries\": [\n  {\"key\": 3,\n   \"groups\": [] x}]}", "not JSON: line 3, column 17: "},
-        {"{\"entries\": [{\"key\": 3, \"groups\": [{\"name\": \"Z\xFCrich\", \"applications\": []}]}]}",
+        {"{\"entries\": [\n  {\"key\": 3,\n   \"groups\": [] x}]}",
+         "not JSON: line 3, column 17: "},
+        {"{\"entries\": [{\"key\": 3, \"groups\": [{\"name\": \"Z\xFCrich\", "
+         "\"applications\": []}]}]}",
          "ill-formed UTF-8"},
         {R"({"entries": [{"key": 3, "groups": [{"name": "\ud800", "applications": []}]}]})",
          "surrogate"},

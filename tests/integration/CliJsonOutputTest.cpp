@@ -18,9 +18,9 @@ namespace {
 using test::ShellQuote;
 
 // Members whose values are times, and arrays whose items are.
-const std::set<std::string> kTimeKeys = {"start", "end",         "time",        "clock",
-                                         "windowStart", "windowEnd", "minimumTime", "maximumTime",
-                                         "gaps"};
+const std::set<std::string> kTimeKeys = {"start",       "end",         "time",
+                                         "clock",       "windowStart", "windowEnd",
+                                         "minimumTime", "maximumTime", "gaps"};
 const std::regex kIso(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d{3})?)");
 // A date as a text could hold one: 2024-3-8, 03/08/24, 8.3.2024, 2024-03-08 07:20 ... (and
 // not a version such as 1.0.0.1).
@@ -109,6 +109,39 @@ TEST_F(CliJsonOutput, AbsentTimesAreNull) {
     EXPECT_TRUE(rows[0]["time"].is_null());
 }
 
+TEST_F(CliJsonOutput, JobShowGivesTheProgrammedPeriodAsIsoOrNull) {
+    const std::string job = dir.File("new.job");
+    ASSERT_EQ(Cli("job new --function A --output " + ShellQuote(job)).status, 0);
+    // The same job started by hand rather than at a time.
+    std::string bytes = test::ReadAll(job);
+    const size_t type = bytes.find("<t>JobType=0</t>");
+    ASSERT_NE(type, std::string::npos);
+    dir.Write("manual.job", bytes.replace(type, 16, "<t>JobType=1</t>"));
+    for (const bool timed : {true, false}) {
+        SCOPED_TRACE(timed ? "time-activated" : "manual");
+        const Json lines =
+            JsonOf("job show --json " + ShellQuote(timed ? job : dir.File("manual.job")));
+        ASSERT_TRUE(lines.is_array());
+        int periods = 0;
+        for (const Json& line : lines) {
+            if (!line.contains("start")) continue;
+            ++periods;
+            EXPECT_FALSE(line.contains("value"));
+            for (const char* bound : {"start", "end"}) {
+                if (timed) {
+                    EXPECT_TRUE(std::regex_match(line[bound].get<std::string>(), kIso)) << line;
+                } else {
+                    EXPECT_TRUE(line[bound].is_null()) << line;
+                }
+            }
+        }
+        EXPECT_EQ(periods, 1);
+        TimeWalk walk;
+        walk.Value(lines, "", false);
+        EXPECT_TRUE(walk.wrong.empty()) << walk.wrong.front();
+    }
+}
+
 TEST_F(CliJsonOutput, TextsWithControlCharactersAndBrokenUtf8GiveValidJson) {
     const std::string title = "Ctl\x01\x1b end";
     const std::string broken = "bad \xC3 byte";
@@ -121,8 +154,8 @@ TEST_F(CliJsonOutput, TextsWithControlCharactersAndBrokenUtf8GiveValidJson) {
     // A file name that is no UTF-8 either.
     const std::string odd = dir.File("w\xFF.VXM");
     std::filesystem::copy_file(file, odd);
-    for (const std::string& command : {"info --json " + ShellQuote(file),
-                                       "evaluate --json " + ShellQuote(odd)}) {
+    for (const std::string& command :
+         {"info --json " + ShellQuote(file), "evaluate --json " + ShellQuote(odd)}) {
         SCOPED_TRACE(command);
         const std::string out = dir.File("out.json");
         ASSERT_EQ(Cli(command + " >" + ShellQuote(out)).status, 0);

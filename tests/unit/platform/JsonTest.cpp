@@ -28,11 +28,11 @@ TEST(Json, TextEscapesControlCharactersAndReplacesInvalidUtf8) {
         {std::string("\x00\x01\x1f\x7f", 4), "\"\\u0000\\u0001\\u001f\x7f\""},
         {"Z\xC3\xBCrich \xE2\x82\xAC \xF0\x9F\x98\x80",
          "\"Z\xC3\xBCrich \xE2\x82\xAC \xF0\x9F\x98\x80\""},
-        {"Z\xFCrich", "\"Z" + Replaced(1) + "rich\""},     // a code page 1252 byte
-        {"x\xC3", "\"x" + Replaced(1) + "\""},             // cut off at the end
-        {"\xC0\x80", "\"" + Replaced(2) + "\""},           // overlong
-        {"\xED\xA0\x80", "\"" + Replaced(3) + "\""},       // a surrogate in UTF-8
-        {"\xF4\x90\x80\x80", "\"" + Replaced(4) + "\""},   // beyond U+10FFFF
+        {"Z\xFCrich", "\"Z" + Replaced(1) + "rich\""},    // a code page 1252 byte
+        {"x\xC3", "\"x" + Replaced(1) + "\""},            // cut off at the end
+        {"\xC0\x80", "\"" + Replaced(2) + "\""},          // overlong
+        {"\xED\xA0\x80", "\"" + Replaced(3) + "\""},      // a surrogate in UTF-8
+        {"\xF4\x90\x80\x80", "\"" + Replaced(4) + "\""},  // beyond U+10FFFF
         {"</t>\x02", R"("</t>\u0002")"},
     };
     for (const auto& [text, quoted] : cases) {
@@ -70,13 +70,20 @@ TEST(Json, TextKeepsTheMemberOrderAndIndentsByTwo) {
 }
 
 TEST(Json, NumbersReadBackExactlyAndNonFiniteOnesAreNull) {
-    const Json numbers = {0.1, -276.0, 1e-7, 230.0, -0.0, 1e300, 9007199254740993.0,
-                          std::nan(""), std::numeric_limits<double>::infinity()};
+    const Json numbers = {0.1,
+                          -276.0,
+                          1e-7,
+                          230.0,
+                          -0.0,
+                          1e300,
+                          9007199254740993.0,
+                          std::nan(""),
+                          std::numeric_limits<double>::infinity()};
     EXPECT_EQ(JsonText(numbers),
               "[\n  0.1,\n  -276,\n  1e-07,\n  230,\n  -0.0,\n  1e+300,\n  9007199254740992,\n"
               "  null,\n  null\n]");
-    const std::vector<double> values = {0.1,     1.0 / 3,  -2.5e-300, 6.02214076e23,
-                                        230.015, 1e-7,     float(0.1f), 4503599627370497.0,
+    const std::vector<double> values = {0.1,     1.0 / 3, -2.5e-300,   6.02214076e23,
+                                        230.015, 1e-7,    float(0.1f), 4503599627370497.0,
                                         -1e308,  5e-324};
     std::string error;
     const std::optional<Json> back = ParseJson(JsonText(Json(values)), error);
