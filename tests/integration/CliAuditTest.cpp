@@ -15,7 +15,7 @@ using test::RunProgram;
 using test::Sha256Sum;
 using test::ShellQuote;
 
-int Occurrences(const std::string& text, const std::string& part) {
+[[maybe_unused]] int Occurrences(const std::string& text, const std::string& part) {
     int count = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++count;

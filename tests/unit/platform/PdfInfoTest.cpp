@@ -52,10 +52,10 @@ TEST(PdfInfo, EntryIsSetAndReadBackWithItsOddCharacters) {
     test::TempDir dir;
     dir.Write("a.pdf", SmallPdf());
     const std::string path = dir.File("a.pdf");
+    // Parentheses, a backslash, line ends, bytes beyond ASCII and a zero byte.
     const std::string value = std::string(
                                   "file=Netz (S\xC3\xBC"
-                                  "d))\\week.VXM\nsha=0123 \xFF\r",
-                                  40) +
+                                  "d))\\week.VXM\nsha=0123 \xFF\r") +
                               std::string(1, '\0') + "end";
     std::string error;
     ASSERT_TRUE(AddPdfInfoEntry(path, "VareloAudit", value, &error)) << error;
