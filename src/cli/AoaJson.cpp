@@ -8,8 +8,7 @@
 #include <initializer_list>
 #include <limits>
 
-#include "platform/JsonValue.h"
-#include "platform/JsonWriter.h"
+#include "platform/Json.h"
 #include "timeplot/AoaDefinition/AOARootObj.h"
 
 namespace varelo {
@@ -17,42 +16,34 @@ namespace varelo {
 namespace {
 
 // JSON has no NaN or infinity: such a float goes as its bits, "0x7FC00000", so it comes back.
-void Float(JsonWriter& out, float value) {
-    if (std::isfinite(value)) {
-        out.Number(value);
-        return;
-    }
+Json Float(float value) {
+    if (std::isfinite(value)) return value;
     uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     char text[16];
     std::snprintf(text, sizeof text, "0x%08" PRIX32, bits);
-    out.String(text);
+    return text;
 }
 
-void Channel(JsonWriter& out, const CAOAChannelInfo& c) {
-    out.BeginObject();
-    out.Key("phase").Int(c.Phase);
-    out.Key("quantity").Int(c.Quantity);
-    out.Key("frequencyMeasurement").Int(c.FreqMeasurement);
-    out.Key("frequencyOrOrder");
-    Float(out, c.FreqOrOrder);
-    out.Key("principle").Int(c.MeasPrinciple);
-    out.Key("beginType").Int(c.BeginType);
-    out.Key("beginValue");
-    Float(out, c.BeginValue);
-    out.Key("endType").Int(c.EndType);
-    out.Key("endValue");
-    Float(out, c.EndValue);
-    out.Key("rounding").Int(c.Rounding);
-    out.EndObject();
+Json Channel(const CAOAChannelInfo& c) {
+    return {{"phase", c.Phase},
+            {"quantity", c.Quantity},
+            {"frequencyMeasurement", c.FreqMeasurement},
+            {"frequencyOrOrder", Float(c.FreqOrOrder)},
+            {"principle", c.MeasPrinciple},
+            {"beginType", c.BeginType},
+            {"beginValue", Float(c.BeginValue)},
+            {"endType", c.EndType},
+            {"endValue", Float(c.EndValue)},
+            {"rounding", c.Rounding}};
 }
 
 // Reads the fields of one JSON object, naming the place of any problem.
 class Fields {
 public:
-    Fields(const JsonValue& value, std::string place, std::string& problem)
+    Fields(const Json& value, std::string place, std::string& problem)
         : value_(value), place_(std::move(place)), problem_(problem) {
-        if (!value.IsObject()) Fail("is not an object");
+        if (!value.is_object()) Fail("is not an object");
     }
 
     bool Ok() const { return ok_; }
@@ -66,25 +57,29 @@ public:
     // Every member must be one of the names.
     void Only(std::initializer_list<std::string_view> names) {
         if (!ok_) return;
-        for (const JsonValue::Member& m : value_.Members()) {
+        for (const auto& [key, value] : value_.items()) {
             bool known = false;
             for (std::string_view name : names)
-                known = known || m.first == name;
-            if (!known) Fail("has an unknown field \"" + m.first + "\"");
+                known = known || key == name;
+            if (!known) Fail("has an unknown field \"" + key + "\"");
         }
     }
-    const JsonValue* Get(std::string_view name) {
+    const Json* Get(std::string_view name) {
         if (!ok_) return nullptr;
-        const JsonValue* v = value_.Find(name);
-        if (!v) Fail("lacks \"" + std::string(name) + "\"");
-        return v;
+        const auto found = value_.find(name);
+        if (found == value_.end()) {
+            Fail("lacks \"" + std::string(name) + "\"");
+            return nullptr;
+        }
+        return &*found;
     }
     template <typename T>
     void Int(std::string_view name, T& target) {
-        const JsonValue* v = Get(name);
+        const Json* v = Get(name);
         if (!v) return;
-        const double n = v->Number();
-        if (!v->IsNumber() || n != std::trunc(n) || n < double(std::numeric_limits<T>::min()) ||
+        // 12, -3 and 1e2 are whole numbers; 1.5, a text or a value beyond T is not.
+        const double n = v->is_number() ? v->get<double>() : 0;
+        if (!v->is_number() || n != std::trunc(n) || n < double(std::numeric_limits<T>::min()) ||
             n > double(std::numeric_limits<T>::max())) {
             Fail("has \"" + std::string(name) + "\" out of its range");
             return;
@@ -92,25 +87,27 @@ public:
         target = T(n);
     }
     void Text(std::string_view name, std::string& target) {
-        const JsonValue* v = Get(name);
+        const Json* v = Get(name);
         if (!v) return;
-        if (!v->IsString()) {
+        if (!v->is_string()) {
             Fail("has \"" + std::string(name) + "\" not as a string");
             return;
         }
-        target = v->String();
+        target = v->get<std::string>();
     }
     void Float(std::string_view name, float& target) {
-        const JsonValue* v = Get(name);
+        const Json* v = Get(name);
         if (!v) return;
-        if (v->IsNumber() && std::abs(v->Number()) <= double(std::numeric_limits<float>::max())) {
-            target = float(v->Number());
+        if (v->is_number() &&
+            std::abs(v->get<double>()) <= double(std::numeric_limits<float>::max())) {
+            target = v->get<float>();
             return;
         }
         uint32_t bits = 0;
         int used = 0;
-        if (v->IsString() && v->String().size() == 10 &&
-            std::sscanf(v->String().c_str(), "0x%8" SCNx32 "%n", &bits, &used) == 1 && used == 10) {
+        const std::string* text = v->get_ptr<const std::string*>();
+        if (text && text->size() == 10 &&
+            std::sscanf(text->c_str(), "0x%8" SCNx32 "%n", &bits, &used) == 1 && used == 10) {
             std::memcpy(&target, &bits, sizeof target);
             return;
         }
@@ -118,20 +115,20 @@ public:
     }
     // Each element of an array member, with its place.
     void Each(std::string_view name,
-              const std::function<void(const JsonValue&, const std::string&)>& each) {
-        const JsonValue* v = Get(name);
+              const std::function<void(const Json&, const std::string&)>& each) {
+        const Json* v = Get(name);
         if (!v) return;
-        if (!v->IsArray()) {
+        if (!v->is_array()) {
             Fail("has \"" + std::string(name) + "\" not as an array");
             return;
         }
-        for (size_t i = 0; i < v->Items().size() && ok_; ++i) {
-            each(v->Items()[i], place_ + "." + std::string(name) + "[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < v->size() && ok_; ++i) {
+            each((*v)[i], place_ + "." + std::string(name) + "[" + std::to_string(i) + "]");
         }
     }
 
 private:
-    const JsonValue& value_;
+    const Json& value_;
     std::string place_;
     std::string& problem_;
     bool ok_ = true;
@@ -140,34 +137,31 @@ private:
 }  // namespace
 
 std::string AoaToJson(const CAOARootObj& root) {
-    JsonWriter out;
-    out.BeginObject().Key("entries").BeginArray();
+    Json entries = Json::array();
     for (const CAOARootObj::Entry& entry : root.Entries()) {
-        out.BeginObject().Key("key").Int(entry.Key).Key("groups").BeginArray();
+        Json groups = Json::array();
         for (const CAOAAppGroup& group : entry.Groups) {
-            out.BeginObject().Key("name").String(group.Name).Key("applications").BeginArray();
+            Json applications = Json::array();
             for (const CAOAApplication& app : group.Applications) {
-                out.BeginObject();
-                out.Key("phaseMode").Int(app.Mode);
-                out.Key("name").String(app.Name);
-                out.Key("limitFile").String(app.LimitFile);
-                out.Key("description").String(app.Description);
-                out.Key("channels").BeginArray();
+                Json channels = Json::array();
                 for (const CAOAChannelInfo& channel : app.Channels)
-                    Channel(out, channel);
-                out.EndArray().EndObject();
+                    channels.push_back(Channel(channel));
+                applications.push_back({{"phaseMode", app.Mode},
+                                        {"name", app.Name},
+                                        {"limitFile", app.LimitFile},
+                                        {"description", app.Description},
+                                        {"channels", std::move(channels)}});
             }
-            out.EndArray().EndObject();
+            groups.push_back({{"name", group.Name}, {"applications", std::move(applications)}});
         }
-        out.EndArray().EndObject();
+        entries.push_back({{"key", entry.Key}, {"groups", std::move(groups)}});
     }
-    out.EndArray().EndObject();
-    return out.Text() + "\n";
+    return JsonText(Json{{"entries", std::move(entries)}}) + "\n";
 }
 
 bool AoaFromJson(std::string_view json, CAOARootObj& root, std::string& problem) {
     std::string parseError;
-    const std::optional<JsonValue> document = JsonValue::Parse(json, &parseError);
+    const std::optional<Json> document = ParseJson(json, parseError);
     if (!document) {
         problem = "not JSON: " + parseError;
         return false;
@@ -175,7 +169,7 @@ bool AoaFromJson(std::string_view json, CAOARootObj& root, std::string& problem)
     CAOARootObj result;
     Fields top(*document, "the definition", problem);
     top.Only({"entries"});
-    top.Each("entries", [&](const JsonValue& e, const std::string& place) {
+    top.Each("entries", [&](const Json& e, const std::string& place) {
         Fields entry(e, place, problem);
         entry.Only({"key", "groups"});
         uint32_t key = 0;
@@ -189,12 +183,12 @@ bool AoaFromJson(std::string_view json, CAOARootObj& root, std::string& problem)
             top.Abort();
             return;
         }
-        entry.Each("groups", [&](const JsonValue& g, const std::string& place) {
+        entry.Each("groups", [&](const Json& g, const std::string& place) {
             Fields group(g, place, problem);
             group.Only({"name", "applications"});
             CAOAAppGroup read;
             group.Text("name", read.Name);
-            group.Each("applications", [&](const JsonValue& a, const std::string& place) {
+            group.Each("applications", [&](const Json& a, const std::string& place) {
                 Fields fields(a, place, problem);
                 fields.Only({"phaseMode", "name", "limitFile", "description", "channels"});
                 CAOAApplication app;
@@ -202,7 +196,7 @@ bool AoaFromJson(std::string_view json, CAOARootObj& root, std::string& problem)
                 fields.Text("name", app.Name);
                 fields.Text("limitFile", app.LimitFile);
                 fields.Text("description", app.Description);
-                fields.Each("channels", [&](const JsonValue& c, const std::string& place) {
+                fields.Each("channels", [&](const Json& c, const std::string& place) {
                     Fields channel(c, place, problem);
                     channel.Only({"phase", "quantity", "frequencyMeasurement", "frequencyOrOrder",
                                   "principle", "beginType", "beginValue", "endType", "endValue",

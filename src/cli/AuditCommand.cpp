@@ -38,8 +38,14 @@ int Audit(CliContext&, Arguments& args) {
     if (!measurement) args.Fail("--measurement FILE.VXM is required");
     if (!args.Problems().empty()) return kExitUsage;
 
-    const std::optional<std::string> record = ReadPdfInfoEntry(files[0], kAuditPdfKey);
-    const std::optional<AuditTrail> audit = record ? AuditTrail::FromRecord(*record) : std::nullopt;
+    const PdfInfoEntry record = ReadPdfInfoEntry(files[0], kAuditPdfKey);
+    if (!record.readable) {
+        // The reason names the file.
+        std::fprintf(stderr, "not a readable PDF file: %s\n", record.problem.c_str());
+        return kExitFailed;
+    }
+    const std::optional<AuditTrail> audit =
+        record.value ? AuditTrail::FromRecord(*record.value) : std::nullopt;
     if (!audit) {
         std::fprintf(stderr, "%s: no audit trail of a Varelo printout\n", files[0].c_str());
         return kExitFailed;

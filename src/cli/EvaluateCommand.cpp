@@ -13,7 +13,8 @@
 #include "document/Vamor800Doc.h"
 #include "evaluation/DisDipTable.h"
 #include "evaluation/TableSummary.h"
-#include "platform/JsonWriter.h"
+#include "measurement/TimeJson.h"
+#include "platform/Json.h"
 
 namespace varelo {
 
@@ -84,63 +85,50 @@ void PrintEvents(const CVamor800Doc& doc, const CDisDipTable& disdip) {
 }
 
 void WriteJson(const CVamor800Doc& doc, const TableSummary& t, const CDisDipTable& disdip) {
-    JsonWriter j;
-    j.BeginObject();
-    WriteAuditJson(j, doc);
-    j.Key("file").String(doc.FilePath(true));
-    j.Key("limitFile").String(doc.LimitFilePath());
-    j.Key("period").BeginObject();
-    j.Key("start").String(doc.Period().start.FileText());
-    j.Key("end").String(doc.Period().end.FileText());
-    j.EndObject();
-    j.Key("phases").BeginArray();
+    Json j = Json::object();
+    j["audit"] = AuditJson(doc);
+    j["file"] = doc.FilePath(true);
+    j["limitFile"] = doc.LimitFilePath();
+    j["period"] = {{"start", TimeJson(doc.Period().start)}, {"end", TimeJson(doc.Period().end)}};
+    Json& phases = j["phases"] = Json::array();
     for (int p = 0; p < 3; ++p) {
-        if (t.phases[size_t(p)]) j.String(t.phaseNames[size_t(p)]);
+        if (t.phases[size_t(p)]) phases.push_back(t.phaseNames[size_t(p)]);
     }
-    j.EndArray();
-    j.Key("shareHeading").String(t.shareHeading);
-    j.Key("rows").BeginArray();
+    j["shareHeading"] = t.shareHeading;
+    Json& rows = j["rows"] = Json::array();
     for (const SummaryRow& row : t.rows) {
-        j.BeginObject();
-        j.Key("label").String(row.label).Key("unit").String(row.unit).Key("limit").String(
-            row.limit);
-        j.Key("header").Bool(row.header);
+        Json r = {{"label", row.label}, {"unit", row.unit}, {"limit", row.limit},
+                  {"header", row.header}};
         for (int part = 0; part < 2; ++part) {
             bool merged = part == 0 ? row.mergedMaximum : row.mergedShare;
-            j.Key(part == 0 ? "maximum" : "share").BeginArray();
+            Json& cells = r[part == 0 ? "maximum" : "share"] = Json::array();
             for (int p = 0; p < 3; ++p) {
                 if (!t.phases[size_t(p)]) continue;
                 size_t cell = size_t(part * 3 + (merged ? 1 : p));
-                j.BeginObject().Key("value").String(row.cells[cell]);
-                j.Key("limitReached").Bool(row.marks[cell] != SummaryRow::kNone).EndObject();
+                cells.push_back({{"value", row.cells[cell]},
+                                 {"limitReached", row.marks[cell] != SummaryRow::kNone}});
             }
-            j.EndArray();
         }
-        j.EndObject();
+        rows.push_back(std::move(r));
     }
-    j.EndArray();
     const CEventStatistics* events = doc.Evaluation().Events();
-    j.Key("events").BeginObject();
+    Json& counts = j["events"] = Json::object();
     for (int kind = 0; kind < 3; ++kind) {
-        j.Key(kKindNames[kind]).BeginArray();
+        Json& perPhase = counts[kKindNames[kind]] = Json::array();
         for (int p = 0; p < 3; ++p)
-            j.Int(events ? events->Count(p, kind) : 0);
-        j.EndArray();
+            perPhase.push_back(events ? events->Count(p, kind) : 0);
     }
-    j.EndObject();
-    j.Key("disdip").BeginObject().Key("rows").BeginArray();
+    Json table = {{"rows", Json::array()}, {"totals", Json::object()}};
     for (int r = 0; r < CDisDipTable::kRows; ++r) {
-        j.BeginObject().Key("label").String(disdip.RowLabel(r)).Key("cells").BeginArray();
+        Json cells = Json::array();
         for (int c = 0; c < CDisDipTable::kColumns; ++c)
-            j.Int(disdip.Cell(r, c));
-        j.EndArray().EndObject();
+            cells.push_back(disdip.Cell(r, c));
+        table["rows"].push_back({{"label", disdip.RowLabel(r)}, {"cells", std::move(cells)}});
     }
-    j.EndArray().Key("totals").BeginObject();
     for (const auto& [label, count] : disdip.Totals())
-        j.Key(label).Int(count);
-    j.EndObject().EndObject();
-    j.EndObject();
-    std::printf("%s\n", j.Text().c_str());
+        table["totals"][label] = count;
+    j["disdip"] = std::move(table);
+    std::printf("%s\n", JsonText(j).c_str());
 }
 
 int Evaluate(CliContext& context, Arguments& args) {

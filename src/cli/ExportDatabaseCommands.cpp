@@ -16,7 +16,8 @@
 #include "export/ExportSource.h"
 #include "export/VseExport.h"
 #include "measurement/MeasurementChannel.h"
-#include "platform/JsonWriter.h"
+#include "measurement/TimeJson.h"
+#include "platform/Json.h"
 #include "timeplot/ChannelSelection.h"
 #ifdef VARELO_HAVE_GUI_PRINT
 #include "gui/print/PrintToPdf.h"
@@ -36,16 +37,16 @@ void NameOpenHeaderColumns(HeaderTableConfiguration& header) {
     }
 }
 
-void TablesJson(JsonWriter& j, const AccessExportPlan& plan) {
-    j.Key("tables").BeginArray();
+void TablesJson(Json& j, const AccessExportPlan& plan) {
+    Json tables = Json::array();
     for (const AccessTableSpec& table : plan.configuration.tables) {
-        j.BeginObject().Key("name").String(table.name).Key("columns").BeginArray();
+        Json columns = Json::array();
         for (const AccessColumnSpec& column : table.columns)
-            j.String(column.name);
-        j.EndArray().EndObject();
+            columns.push_back(column.name);
+        tables.push_back({{"name", table.name}, {"columns", std::move(columns)}});
     }
-    if (plan.withHeader) j.BeginObject().Key("name").String(plan.header.name).EndObject();
-    j.EndArray();
+    if (plan.withHeader) tables.push_back({{"name", plan.header.name}});
+    j["tables"] = std::move(tables);
 }
 
 int Database(CliContext& context, Arguments& args) {
@@ -70,7 +71,7 @@ int Database(CliContext& context, Arguments& args) {
     result.rows = doc->Data().intervals.size();
     for (const AccessTableSpec& table : plan.configuration.tables)
         result.channels += table.columns.size();
-    return ReportExport(c, result, [&plan](JsonWriter& j) { TablesJson(j, plan); });
+    return ReportExport(c, result, [&plan](Json& j) { TablesJson(j, plan); });
 }
 
 // The channels a VSE export takes: those named, all offered, or the stored export list as the
@@ -106,20 +107,13 @@ bool VseChannels(const std::vector<std::string>& named, bool all, const CVamor80
     return true;
 }
 
-void MaximaJson(JsonWriter& j, const std::vector<VseMaximum>& maxima) {
-    j.Key("maxima").BeginArray();
+void MaximaJson(Json& j, const std::vector<VseMaximum>& maxima) {
+    Json list = Json::array();
     for (const VseMaximum& m : maxima) {
         if (!m.found) continue;
-        j.BeginObject()
-            .Key("channel")
-            .Int(m.channelId)
-            .Key("value")
-            .Number(m.value)
-            .Key("time")
-            .String(m.time.FileText())
-            .EndObject();
+        list.push_back({{"channel", m.channelId}, {"value", m.value}, {"time", TimeJson(m.time)}});
     }
-    j.EndArray();
+    j["maxima"] = std::move(list);
 }
 
 bool PrintProtocol(CliContext& context, const VseProtocol& protocol, const std::string& name,
@@ -162,7 +156,7 @@ int Vse(CliContext& context, Arguments& args) {
         !PrintProtocol(context, BuildVseProtocol(source, c.file, request, maxima), c.output,
                        *protocol))
         return kExitFailed;
-    return ReportExport(c, result, [&maxima](JsonWriter& j) { MaximaJson(j, maxima); });
+    return ReportExport(c, result, [&maxima](Json& j) { MaximaJson(j, maxima); });
 }
 
 const Command kCommands[] = {

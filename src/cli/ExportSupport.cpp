@@ -8,7 +8,7 @@
 #include "cli/Arguments.h"
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
-#include "platform/JsonWriter.h"
+#include "platform/Json.h"
 
 namespace varelo {
 
@@ -37,20 +37,12 @@ bool MayWriteExport(const ExportCommon& c) {
 }
 
 int ReportExport(const ExportCommon& c, const ExportResult& result,
-                 const std::function<void(JsonWriter&)>& more) {
+                 const std::function<void(Json&)>& more) {
     if (!result.written) return kExitFailed;
     if (c.json) {
-        JsonWriter j;
-        j.BeginObject()
-            .Key("file")
-            .String(c.output)
-            .Key("rows")
-            .Int(static_cast<long long>(result.rows))
-            .Key("channels")
-            .Int(static_cast<long long>(result.channels));
+        Json j = {{"file", c.output}, {"rows", result.rows}, {"channels", result.channels}};
         if (more) more(j);
-        j.EndObject();
-        std::printf("%s\n", j.Text().c_str());
+        std::printf("%s\n", JsonText(j).c_str());
     }
     return kExitOk;
 }

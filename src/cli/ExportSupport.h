@@ -6,12 +6,12 @@
 
 #include "document/Vamor800Doc.h"
 #include "export/ExportFile.h"
+#include "platform/Json.h"
 
 namespace varelo {
 
 class Arguments;
 class CliContext;
-class JsonWriter;
 
 // What every export command reads before its own options: the file, the output and --force.
 struct ExportCommon {
@@ -28,7 +28,7 @@ void ReadExportFile(Arguments& args, ExportCommon& c);
 bool MayWriteExport(const ExportCommon& c);
 // The exit status; with --json what was written, and what the export adds to it.
 int ReportExport(const ExportCommon& c, const ExportResult& result,
-                 const std::function<void(JsonWriter&)>& more = {});
+                 const std::function<void(Json&)>& more = {});
 std::optional<CVamor800Doc> OpenForExport(CliContext& context, const std::string& file);
 // Once the command's own options are read: the measurement file, the output check and the
 // document, whose command rules must allow the export. None with the exit status in status.

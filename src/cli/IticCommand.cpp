@@ -15,7 +15,8 @@
 #include "evaluation/EventListModel.h"
 #include "evaluation/ToleranceClassifier.h"
 #include "measurement/MeasurementChannel.h"
-#include "platform/JsonWriter.h"
+#include "measurement/TimeJson.h"
+#include "platform/Json.h"
 
 namespace varelo {
 
@@ -78,38 +79,34 @@ void PrintText(const CVamor800Doc& doc, const ToleranceClassifier& c) {
 }
 
 void WriteJson(const CVamor800Doc& doc, const ToleranceClassifier& c) {
-    JsonWriter j;
-    j.BeginObject();
-    WriteAuditJson(j, doc);
-    j.Key("file").String(doc.FilePath(true));
-    j.Key("nominalVoltage").Number(c.NominalVoltage());
-    j.Key("events").BeginArray();
+    Json j = Json::object();
+    j["audit"] = AuditJson(doc);
+    j["file"] = doc.FilePath(true);
+    j["nominalVoltage"] = c.NominalVoltage();
+    Json& events = j["events"] = Json::array();
     for (const ClassifiedEvent& e : c.Events()) {
-        j.BeginObject();
-        j.Key("start").String(e.start.FileText());
-        j.Key("phase").String(PhaseText(e.phase));
-        j.Key("durationSeconds").Number(e.durationSeconds);
-        j.Key("voltagePercent").Number(e.voltagePercent);
-        j.Key("swell").Bool(e.swell);
+        Json event = {{"start", TimeJson(e.start, TimePrecision::Milliseconds)},
+                      {"phase", PhaseText(e.phase)},
+                      {"durationSeconds", e.durationSeconds},
+                      {"voltagePercent", e.voltagePercent},
+                      {"swell", e.swell}};
         for (int curve = 0; curve < kToleranceCurves; ++curve)
-            j.Key(kCurveKeys[curve]).String(kRegionKeys[int(e.regions[size_t(curve)])]);
-        j.EndObject();
+            event[kCurveKeys[curve]] = kRegionKeys[int(e.regions[size_t(curve)])];
+        events.push_back(std::move(event));
     }
-    j.EndArray();
-    j.Key("counts").BeginObject();
+    Json counts = Json::object();
     for (int curve = 0; curve < kToleranceCurves; ++curve) {
-        j.Key(kCurveKeys[curve]).BeginObject();
+        Json regions = Json::object();
         for (ToleranceRegion region : kRegions) {
-            j.Key(kRegionKeys[int(region)]).BeginArray();
+            Json perPhase = Json::array();
             for (int phase = 0; phase <= 3; ++phase)
-                j.Int(c.Counts().Count(curve, region, phase));
-            j.EndArray();
+                perPhase.push_back(c.Counts().Count(curve, region, phase));
+            regions[kRegionKeys[int(region)]] = std::move(perPhase);
         }
-        j.EndObject();
+        counts[kCurveKeys[curve]] = std::move(regions);
     }
-    j.EndObject();
-    j.EndObject();
-    std::printf("%s\n", j.Text().c_str());
+    j["counts"] = std::move(counts);
+    std::printf("%s\n", JsonText(j).c_str());
 }
 
 int Itic(CliContext& context, Arguments& args) {

@@ -21,7 +21,8 @@
 #include "logger/LoggerProtocol.h"
 #include "logger/SoftwareInformation.h"
 #include "measurement/MeasurementFileReader.h"
-#include "platform/JsonWriter.h"
+#include "measurement/TimeJson.h"
+#include "platform/Json.h"
 #include "platform/Paths.h"
 
 namespace varelo {
@@ -58,18 +59,20 @@ std::optional<CMeasurementJob> ReadJob(const std::string& path, const char* comm
 void PrintSummary(const CMeasurementJob& job, bool json) {
     const std::vector<JobSummaryLine> lines = JobSummary(job);
     if (json) {
-        JsonWriter out;
-        out.BeginArray();
+        Json out = Json::array();
         for (const JobSummaryLine& line : lines) {
-            out.BeginObject();
-            out.Key("label").String(line.label);
-            out.Key("value").String(line.value);
-            out.Key("neutral").String(line.neutralValue);
-            out.Key("indented").Bool(line.indented);
-            out.EndObject();
+            Json one = {{"label", line.label}};
+            if (line.period) {
+                one["start"] = TimeJson(line.start);
+                one["end"] = TimeJson(line.end);
+            } else {
+                one["value"] = line.value;
+            }
+            one["neutral"] = line.neutralValue;
+            one["indented"] = line.indented;
+            out.push_back(std::move(one));
         }
-        out.EndArray();
-        std::printf("%s\n", out.Text().c_str());
+        std::printf("%s\n", JsonText(out).c_str());
         return;
     }
     for (const JobSummaryLine& line : lines) {

@@ -14,7 +14,7 @@
 #include "evaluation/LimitEditor/SignallingLimitsModel.h"
 #include "evaluation/LimitValueFile.h"
 #include "evaluation/LimitValues.h"
-#include "platform/JsonWriter.h"
+#include "platform/Json.h"
 #include "platform/Paths.h"
 #ifdef VARELO_HAVE_GUI_PRINT
 #include "gui/print/PrintToPdf.h"
@@ -69,10 +69,7 @@ void PrintBins(const char* title, const std::array<float, CLimitValues::kBins>& 
 }
 
 void ShowJson(const CLimitValues& l) {
-    JsonWriter out;
-    out.BeginObject();
-    out.Key("Text").String(l.Text);
-    out.Key("PowSysNomFreq").Int(l.PowSysNomFreq);
+    Json out = {{"Text", l.Text}, {"PowSysNomFreq", l.PowSysNomFreq}};
     const std::pair<const char*, int> integers[] = {{"Histogram", l.Histogram},
                                                     {"FplusTol95", l.FplusTol95},
                                                     {"FminusTol95", l.FminusTol95},
@@ -81,25 +78,23 @@ void ShowJson(const CLimitValues& l) {
                                                     {"NrEvents", l.NrEvents},
                                                     {"InterruptionLimit", l.InterruptionLimit}};
     for (const auto& [key, value] : integers)
-        out.Key(key).Int(value);
+        out[key] = value;
     const std::pair<const char*, float> decimals[] = {
         {"NplusTol95", l.NplusTol95},   {"NminusTol95", l.NminusTol95},
         {"NplusTol100", l.NplusTol100}, {"NminusTol100", l.NminusTol100},
         {"FlickPst", l.FlickPst},       {"FlickPlt", l.FlickPlt},
         {"VoltUnbal", l.VoltUnbal}};
     for (const auto& [key, value] : decimals)
-        out.Key(key).Number(value);
-    out.Key("THD").Number(l.THD);
-    out.Key("CurrTHD").Number(l.CurrTHD);
-    out.Key("RatedCurrent").Number(l.RatedCurrent);
-    out.Key("RatedPower").Number(l.RatedPower);
-    out.Key("ShortCircuitPower").Number(l.ShortCircuitPower);
+        out[key] = value;
+    out["THD"] = l.THD;
+    out["CurrTHD"] = l.CurrTHD;
+    out["RatedCurrent"] = l.RatedCurrent;
+    out["RatedPower"] = l.RatedPower;
+    out["ShortCircuitPower"] = l.ShortCircuitPower;
     auto pairs = [&](const char* name, const char* keyName, auto&& each) {
-        out.Key(name).BeginArray();
-        each([&](int key, double value) {
-            out.BeginObject().Key(keyName).Int(key).Key("limit").Number(value).EndObject();
-        });
-        out.EndArray();
+        Json list = Json::array();
+        each([&](int key, double value) { list.push_back({{keyName, key}, {"limit", value}}); });
+        out[name] = std::move(list);
     };
     pairs("voltageHarmonics", "order", [&](auto add) {
         for (int n = 1; n <= int(CLimitValues::kOrders); ++n)
@@ -117,8 +112,7 @@ void ShowJson(const CLimitValues& l) {
         for (size_t k = 0; k < CLimitValues::kBins; ++k)
             if (l.SignallingVolt[k] > 0) add(int(k + 1) * 5, l.SignallingVolt[k]);
     });
-    out.EndObject();
-    std::printf("%s\n", out.Text().c_str());
+    std::printf("%s\n", JsonText(out).c_str());
 }
 
 int Show(CliContext&, Arguments& args) {

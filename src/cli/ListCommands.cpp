@@ -15,8 +15,10 @@
 #include "evaluation/ExceedingsChannelChoice.h"
 #include "evaluation/ExceedingsReport.h"
 #include "evaluation/MeasurementValueList.h"
+#include "measurement/IntervalRecord.h"
 #include "measurement/MeasurementChannel.h"
-#include "platform/JsonWriter.h"
+#include "measurement/TimeJson.h"
+#include "platform/Json.h"
 
 namespace varelo {
 
@@ -60,38 +62,39 @@ namespace {
 
 void WriteExceedingsJson(const CVamor800Doc& doc, const ExceedingsReport& report,
                          PhaseLabels labels) {
-    JsonWriter j;
-    j.BeginObject();
-    WriteAuditJson(j, doc);
-    j.Key("sections").BeginArray();
+    const CIntervalList& intervals = doc.Data().intervals;
+    Json sections = Json::array();
     for (const ExceedingsSection& s : report.Sections()) {
-        j.BeginObject().Key("quantity").Int(s.quantity).Key("heading").String(s.heading);
-        j.Key("active").Bool(s.band.active).Key("columns").BeginArray();
-        for (const std::string& title : report.ColumnTitles(s, labels))
-            j.String(title);
-        j.EndArray().Key("rows").BeginArray();
+        Json rows = Json::array();
         for (const ExceedingsRow& row : s.rows) {
-            j.BeginObject();
-            if (row.interval >= 0) j.Key("interval").Int(row.interval + 1);
-            j.Key("time").String(report.TimeText(row)).Key("cells").BeginArray();
-            const std::vector<std::string> cells = report.CellTexts(s, row);
-            for (size_t c = 0; c < cells.size(); ++c) {
+            // The "no" row of a section without exceedings has no interval and no time.
+            const CIntervalRecord* record =
+                row.interval >= 0 && size_t(row.interval) < intervals.size()
+                    ? &intervals[size_t(row.interval)]
+                    : nullptr;
+            Json r = Json::object();
+            if (row.interval >= 0) r["interval"] = row.interval + 1;
+            r["time"] = record ? TimeJson(record->DateTime) : Json(nullptr);
+            if (report.Status() && record) r["status"] = StatusLetterCode(uint16_t(record->Status));
+            Json cells = Json::array();
+            const std::vector<std::string> texts = report.CellTexts(s, row);
+            for (size_t c = 0; c < texts.size(); ++c) {
                 if (row.exceeding & (1u << c))
-                    j.BeginObject()
-                        .Key("text")
-                        .String(cells[c])
-                        .Key("mark")
-                        .Int(kExceedingMark)
-                        .EndObject();
+                    cells.push_back({{"text", texts[c]}, {"mark", kExceedingMark}});
                 else
-                    j.String(cells[c]);
+                    cells.push_back(texts[c]);
             }
-            j.EndArray().EndObject();
+            r["cells"] = std::move(cells);
+            rows.push_back(std::move(r));
         }
-        j.EndArray().EndObject();
+        sections.push_back({{"quantity", s.quantity},
+                            {"heading", s.heading},
+                            {"active", s.band.active},
+                            {"columns", report.ColumnTitles(s, labels)},
+                            {"rows", std::move(rows)}});
     }
-    j.EndArray().EndObject();
-    std::printf("%s\n", j.Text().c_str());
+    Json j = {{"audit", AuditJson(doc)}, {"sections", std::move(sections)}};
+    std::printf("%s\n", JsonText(j).c_str());
 }
 
 void WriteExceedingsText(const ExceedingsReport& report, PhaseLabels labels) {
@@ -151,21 +154,18 @@ int Values(CliContext& context, Arguments& args) {
     const std::vector<std::string> titles =
         list.ColumnTitles(AppOptions::Instance().PhaseLabeling());
     if (json) {
-        JsonWriter j;
-        j.BeginObject();
-        WriteAuditJson(j, doc);
-        j.Key("columns").BeginArray();
-        for (const std::string& title : titles)
-            j.String(title);
-        j.EndArray().Key("rows").BeginArray();
+        // The date column as ISO 8601; the row's record is the interval of the same index.
+        Json rows = Json::array();
         for (size_t i = 0; i < list.Rows(); ++i) {
-            j.BeginArray();
-            for (const std::string& text : list.RowTexts(i))
-                j.String(text);
-            j.EndArray();
+            std::vector<std::string> texts = list.RowTexts(i);
+            Json row = Json::array();
+            row.push_back(TimeJson(doc.Data().intervals[i].DateTime));
+            for (size_t c = 1; c < texts.size(); ++c)
+                row.push_back(std::move(texts[c]));
+            rows.push_back(std::move(row));
         }
-        j.EndArray().EndObject();
-        std::printf("%s\n", j.Text().c_str());
+        const Json j = {{"audit", AuditJson(doc)}, {"columns", titles}, {"rows", std::move(rows)}};
+        std::printf("%s\n", JsonText(j).c_str());
         return kExitOk;
     }
     for (size_t c = 0; c < titles.size(); ++c)

@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "logger/LoggerInfoTexts.h"
-#include "platform/JsonWriter.h"
+#include "measurement/TimeJson.h"
+#include "platform/Json.h"
 
 namespace varelo {
 
@@ -27,34 +28,20 @@ void JobLine(std::string& out, const std::string& label, const std::string& job,
     out += "\n";
 }
 
-std::string ClockText(const CTimeStamp& t) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
-                  t.hour, t.minute, t.second);
-    return text;
+Json Program(const std::string& version, const std::string& function) {
+    return {{"version", version}, {"function", function}};
 }
 
-void Program(JsonWriter& w, const char* key, const std::string& version,
-             const std::string& function) {
-    w.Key(key).BeginObject();
-    w.Key("version").String(version);
-    w.Key("function").String(function);
-    w.EndObject();
-}
-
-void Job(JsonWriter& w, const char* key, const JobStatusCounts& c, uint32_t function, bool exists) {
-    w.Key(key).BeginObject().Key("function");
-    std::string letter = FunctionLetter(function);
-    if (exists && !letter.empty()) {
-        w.String(letter);
-    } else {
-        w.Null();
-    }
-    w.Key("intervals").Int(c.intervalCount).Key("intervalMemory").Int(c.intervalMemoryState);
-    w.Key("statistics").Int(c.statisticCount).Key("statisticsMemory").Int(c.statisticsMemoryState);
-    w.Key("completeEvents").Int(c.completeEvents).Key("eventMemory").Int(c.eventMemoryState);
-    w.Key("incompleteEvents").Int(c.incompleteEvents);
-    w.EndObject();
+Json Job(const JobStatusCounts& c, uint32_t function, bool exists) {
+    const std::string letter = FunctionLetter(function);
+    return {{"function", exists && !letter.empty() ? Json(letter) : Json(nullptr)},
+            {"intervals", c.intervalCount},
+            {"intervalMemory", c.intervalMemoryState},
+            {"statistics", c.statisticCount},
+            {"statisticsMemory", c.statisticsMemoryState},
+            {"completeEvents", c.completeEvents},
+            {"eventMemory", c.eventMemoryState},
+            {"incompleteEvents", c.incompleteEvents}};
 }
 
 }  // namespace
@@ -95,41 +82,28 @@ std::string LoggerInfoJson(const CLoggerInfo& info) {
     const LoggerInfoTexts t = MakeLoggerInfoTexts(info);
     const DeviceTypeRow* row = DeviceTypeRowOf(info);
     const int jobClass = JobClass(info.OperatingState);
-    JsonWriter w;
-    w.BeginObject();
-    w.Key("deviceType").String(t.deviceType);
-    w.Key("typeCode").String(row ? row->typeCode : "");
-    w.Key("hardwareType").String(t.hardwareType);
-    w.Key("serialNumber").String(t.serialNumber);
-    w.Key("basicUnit").String(t.basicUnit);
-    w.Key("hardwareCodes").String(t.hardwareCodes);
-    w.Key("calibration").String(t.calibration);
-    Program(w, "boot", info.VersionBoot, info.FuncBoot);
-    Program(w, "cpu", info.VersionCPU, info.FuncCPU);
-    Program(w, "dsp", info.VersionDSP, info.FuncDSP);
-    w.Key("clamp");
-    if (t.clampShown) {
-        w.BeginObject().Key("id").Int(info.ClampId).Key("maxCurrent").Int(info.MaxClampCurr);
-        w.EndObject();
-    } else {
-        w.Null();
-    }
-    w.Key("measurementFunction").String(t.measurementFunction);
-    w.Key("clock").String(ClockText(info.InstrTime));
-    w.Key("designation").String(t.designation);
-    w.Key("jobState").BeginObject();
-    w.Key("letter").String(std::string(1, info.OperatingState)).Key("text").String(t.status);
-    w.EndObject();
-    w.Key("onlineState").String(std::string(1, info.OnlineState));
-    w.Key("intervalCapacity").Int(info.intervalCapacity);
-    Job(w, "currentJob", info.currentJob, info.jobFunction[0], jobClass >= 1);
-    if (jobClass >= 2) {
-        Job(w, "oldJob", info.oldJob, info.jobFunction[1], true);
-    } else {
-        w.Key("oldJob").Null();
-    }
-    w.EndObject();
-    return w.Text() + "\n";
+    Json w = Json::object();
+    w["deviceType"] = t.deviceType;
+    w["typeCode"] = row ? row->typeCode : "";
+    w["hardwareType"] = t.hardwareType;
+    w["serialNumber"] = t.serialNumber;
+    w["basicUnit"] = t.basicUnit;
+    w["hardwareCodes"] = t.hardwareCodes;
+    w["calibration"] = t.calibration;
+    w["boot"] = Program(info.VersionBoot, info.FuncBoot);
+    w["cpu"] = Program(info.VersionCPU, info.FuncCPU);
+    w["dsp"] = Program(info.VersionDSP, info.FuncDSP);
+    w["clamp"] = t.clampShown ? Json{{"id", info.ClampId}, {"maxCurrent", info.MaxClampCurr}}
+                              : Json(nullptr);
+    w["measurementFunction"] = t.measurementFunction;
+    w["clock"] = TimeJson(info.InstrTime);
+    w["designation"] = t.designation;
+    w["jobState"] = {{"letter", std::string(1, info.OperatingState)}, {"text", t.status}};
+    w["onlineState"] = std::string(1, info.OnlineState);
+    w["intervalCapacity"] = info.intervalCapacity;
+    w["currentJob"] = Job(info.currentJob, info.jobFunction[0], jobClass >= 1);
+    w["oldJob"] = jobClass >= 2 ? Job(info.oldJob, info.jobFunction[1], true) : Json(nullptr);
+    return JsonText(w) + "\n";
 }
 
 }  // namespace varelo

@@ -7,7 +7,8 @@
 #include "document/MeasurementInformation.h"
 #include "logger/LoggerInfoTexts.h"
 #include "measurement/StatusCounts.h"
-#include "platform/JsonWriter.h"
+#include "measurement/TimeJson.h"
+#include "platform/Json.h"
 
 namespace varelo {
 
@@ -38,22 +39,27 @@ std::string Counts(size_t intervals, const size_t* segments) {
     return text;
 }
 
-void Rows(JsonWriter& json, const std::vector<InformationRow>& rows) {
-    json.BeginArray();
+// The rows as the dialogs show them, except the measured period, whose times go as ISO 8601
+// rather than in the regional format of the dialog.
+Json Rows(const std::vector<InformationRow>& rows, const CMeasurementJob& job) {
+    Json out = Json::array();
     for (const InformationRow& row : rows) {
-        json.BeginObject().Key("key").String(row.key).Key("label").String(row.label);
-        json.Key("value").String(row.value);
-        if (row.twoColumns) json.Key("neutral").String(row.neutral);
-        json.EndObject();
+        Json r = {{"key", row.key}, {"label", row.label}};
+        if (row.key == "period") {
+            r["start"] = TimeJson(job.MeasStartMeasured);
+            r["end"] = TimeJson(job.MeasStopMeasured);
+        } else {
+            r["value"] = row.value;
+        }
+        if (row.twoColumns) r["neutral"] = row.neutral;
+        out.push_back(std::move(r));
     }
-    json.EndArray();
+    return out;
 }
 
-void Group(JsonWriter& json, const char* key, const std::string& caption,
-           const std::vector<InformationRow>& rows) {
-    json.Key(key).BeginObject().Key("caption").String(caption).Key("rows");
-    Rows(json, rows);
-    json.EndObject();
+Json Group(const std::string& caption, const std::vector<InformationRow>& rows,
+           const CMeasurementJob& job) {
+    return {{"caption", caption}, {"rows", Rows(rows, job)}};
 }
 
 }  // namespace
@@ -64,30 +70,27 @@ std::string MeasurementInfoJson(const std::string& path, const MeasurementData& 
     const MeasurementStatusCounts counts =
         CountStatusConditions(data.intervals, data.statistics, data.events, job.MeasStopMeasured);
     const MeasurementAssessment a = MakeMeasurementAssessment(job, &counts);
-    JsonWriter json;
-    json.BeginObject().Key("file").String(path);
-    json.Key("information");
-    Rows(json, info.rows);
-    json.Key("en50160");
-    Rows(json, a.en50160);
-    Group(json, "intervals", a.intervalsCaption, a.intervals);
-    Group(json, "statistics", a.statisticsCaption, a.statistics);
-    Group(json, "events", a.eventsCaption, a.events);
-    json.Key("interharmonics").BeginArray();
+    Json json = Json::object();
+    json["file"] = path;
+    json["information"] = Rows(info.rows, job);
+    json["en50160"] = Rows(a.en50160, job);
+    json["intervals"] = Group(a.intervalsCaption, a.intervals, job);
+    json["statistics"] = Group(a.statisticsCaption, a.statistics, job);
+    json["events"] = Group(a.eventsCaption, a.events, job);
+    Json interharmonics = Json::array();
     for (int n = 0; n < std::clamp<int>(job.NrInterHarm, 0, kInterharmonicCount); ++n) {
         const std::string line = InterharmonicChannelLine(job, n, job.PowSysNomFreq, "\t");
-        json.BeginArray();
+        Json fields = Json::array();
         size_t start = 0;
         for (size_t tab = line.find('\t');; tab = line.find('\t', start)) {
-            json.String(line.substr(start, tab == std::string::npos ? tab : tab - start));
+            fields.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
             if (tab == std::string::npos) break;
             start = tab + 1;
         }
-        json.EndArray();
+        interharmonics.push_back(std::move(fields));
     }
-    json.EndArray();
-    json.EndObject();
-    return json.Text() + "\n";
+    json["interharmonics"] = std::move(interharmonics);
+    return JsonText(json) + "\n";
 }
 
 std::string IsoTimeText(const CTimeStamp& t) {

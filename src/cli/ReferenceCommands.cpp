@@ -10,7 +10,8 @@
 #include "cli/Commands.h"
 #include "document/Vamor800Doc.h"
 #include "measurement/MeasurementChannel.h"
-#include "platform/JsonWriter.h"
+#include "measurement/TimeJson.h"
+#include "platform/Json.h"
 
 namespace varelo {
 
@@ -52,23 +53,23 @@ int Ranges(CliContext& context, Arguments& args) {
             }
         }
     }
-    JsonWriter j;
-    j.BeginArray();
+    Json j = Json::array();
     for (int id : channels) {
         double begin = 0, end = 0;
         doc.MeasuringRange(id, begin, end);
         const double nominal = doc.NominalValue(id);
         if (json) {
-            j.BeginObject().Key("channel").Int(id).Key("name").String(Name(doc, id));
-            j.Key("begin").Number(begin).Key("end").Number(end).Key("nominal").Number(nominal);
-            j.EndObject();
+            j.push_back({{"channel", id},
+                         {"name", Name(doc, id)},
+                         {"begin", begin},
+                         {"end", end},
+                         {"nominal", nominal}});
         } else {
             std::printf("%5d %-28s %14.4f .. %-14.4f nominal %.4f\n", id, Name(doc, id).c_str(),
                         begin, end, nominal);
         }
     }
-    j.EndArray();
-    if (json) std::printf("%s\n", j.Text().c_str());
+    if (json) std::printf("%s\n", JsonText(j).c_str());
     return kExitOk;
 }
 
@@ -100,34 +101,22 @@ int Cumulative(CliContext& context, Arguments& args) {
     if (!OpenDocument(context, words[1], doc)) return kExitFailed;
     const auto channels = ComputeCumulativeFrequency(
         view, doc.CumulativeFrequencyInput(), settings.lowerClassLimit, settings.upperClassLimit);
-    JsonWriter j;
-    j.BeginObject();
-    WriteAuditJson(j, doc);
-    j.Key("lowerClassLimit").Int(settings.lowerClassLimit);
-    j.Key("upperClassLimit").Int(settings.upperClassLimit);
-    j.Key("scale").String(settings.scaleMode == 1 ? "nominal" : "limit");
-    j.Key("channels").BeginArray();
+    Json list = Json::array();
     for (const CumulativeChannel& c : channels) {
         if (json) {
-            j.BeginObject()
-                .Key("channel")
-                .Int(c.channelId)
-                .Key("name")
-                .String(Name(doc, c.channelId));
-            j.Key("reference").Number(c.Reference(settings.scaleMode));
-            j.Key("hasValues").Bool(c.hasValues);
+            Json one = {{"channel", c.channelId},
+                        {"name", Name(doc, c.channelId)},
+                        {"reference", c.Reference(settings.scaleMode)},
+                        {"hasValues", c.hasValues}};
             if (c.hasValues) {
-                j.Key("minimum")
-                    .Number(c.minimum)
-                    .Key("minimumTime")
-                    .String(c.minimumTime.DisplayText());
-                j.Key("lower").Number(c.lower).Key("upper").Number(c.upper);
-                j.Key("maximum")
-                    .Number(c.maximum)
-                    .Key("maximumTime")
-                    .String(c.maximumTime.DisplayText());
+                one["minimum"] = c.minimum;
+                one["minimumTime"] = TimeJson(c.minimumTime);
+                one["lower"] = c.lower;
+                one["upper"] = c.upper;
+                one["maximum"] = c.maximum;
+                one["maximumTime"] = TimeJson(c.maximumTime);
             }
-            j.EndObject();
+            list.push_back(std::move(one));
         } else {
             std::printf(
                 "%5d %-28s ref %12.4f  min %12.4f  %d%% %12.4f  %d%% %12.4f  max %12.4f %s\n",
@@ -136,8 +125,14 @@ int Cumulative(CliContext& context, Arguments& args) {
                 c.maximum, c.maximumTime.DisplayText().c_str());
         }
     }
-    j.EndArray().EndObject();
-    if (json) std::printf("%s\n", j.Text().c_str());
+    if (json) {
+        const Json j = {{"audit", AuditJson(doc)},
+                        {"lowerClassLimit", settings.lowerClassLimit},
+                        {"upperClassLimit", settings.upperClassLimit},
+                        {"scale", settings.scaleMode == 1 ? "nominal" : "limit"},
+                        {"channels", std::move(list)}};
+        std::printf("%s\n", JsonText(j).c_str());
+    }
     return kExitOk;
 }
 

@@ -12,7 +12,8 @@
 #include "document/Vamor800Doc.h"
 #include "evaluation/MostCriticalValues.h"
 #include "evaluation/StatisticalValues.h"
-#include "platform/JsonWriter.h"
+#include "measurement/TimeJson.h"
+#include "platform/Json.h"
 
 namespace varelo {
 
@@ -87,60 +88,53 @@ void PrintText(const BlockReport& r) {
         std::printf("\n[x] = below the required share, x * = outside its band or limit\n");
 }
 
-void WriteCells(JsonWriter& j, const BlockReport& r, bool merged,
-                const std::array<std::string, 3>& texts, const std::array<int, 3>& marks) {
-    j.BeginArray();
+Json CellsJson(const BlockReport& r, bool merged, const std::array<std::string, 3>& texts,
+               const std::array<int, 3>& marks) {
+    Json cells = Json::array();
     for (int p : Cells(r, merged))
-        j.BeginObject()
-            .Key("text")
-            .String(texts[size_t(p)])
-            .Key("mark")
-            .Int(marks[size_t(p)])
-            .EndObject();
-    j.EndArray();
+        cells.push_back({{"text", texts[size_t(p)]}, {"mark", marks[size_t(p)]}});
+    return cells;
 }
 
 void WriteJson(const CVamor800Doc& doc, const BlockReport& r) {
-    JsonWriter j;
-    j.BeginObject();
-    WriteAuditJson(j, doc);
-    j.Key("file").String(doc.FilePath(true));
-    j.Key("limitFile").String(doc.LimitFilePath());
-    j.Key("phases").BeginArray();
+    Json phases = Json::array();
     for (int p : Cells(r, false))
-        j.String(r.phaseNames[size_t(p)]);
-    j.EndArray();
-    j.Key("blocks").BeginArray();
+        phases.push_back(r.phaseNames[size_t(p)]);
+    Json blocks = Json::array();
     for (const ReportBlock& b : r.blocks) {
-        j.BeginObject().Key("header").BeginArray();
-        for (const BlockHeaderLine& h : b.header) {
-            j.BeginObject().Key("label").String(h.label).Key("unit").String(h.unit);
-            j.Key("limit").String(h.limit).EndObject();
-        }
-        j.EndArray().Key("rows").BeginArray();
+        Json header = Json::array();
+        for (const BlockHeaderLine& h : b.header)
+            header.push_back({{"label", h.label}, {"unit", h.unit}, {"limit", h.limit}});
+        Json rows = Json::array();
         for (const StatisticalRow& row : b.statistical) {
-            j.BeginObject().Key("label").String(row.label).Key("unit").String(row.unit);
-            j.Key("limit").String(row.limit).Key("merged").Bool(row.merged);
-            j.Key("measured");
-            WriteCells(j, r, row.merged, row.measured, row.measuredMark);
-            j.Key("deviation");
-            WriteCells(j, r, row.merged, row.deviation, row.deviationMark);
-            j.EndObject();
+            rows.push_back({{"label", row.label},
+                            {"unit", row.unit},
+                            {"limit", row.limit},
+                            {"merged", row.merged},
+                            {"measured",
+                             CellsJson(r, row.merged, row.measured, row.measuredMark)},
+                            {"deviation",
+                             CellsJson(r, row.merged, row.deviation, row.deviationMark)}});
         }
         for (const CriticalRow& row : b.critical) {
-            j.BeginObject().Key("unit").String(row.unit).Key("time").String(row.time);
-            j.Key("cells").BeginArray();
+            Json cells = Json::array();
             for (int p : Cells(r, false)) {
                 const bool here = p == CriticalCell(r, row.column);
-                j.BeginObject().Key("text").String(here ? row.value : "").Key("mark").Int(0);
-                j.EndObject();
+                cells.push_back({{"text", here ? row.value : ""}, {"mark", 0}});
             }
-            j.EndArray().Key("duration").String(row.duration).EndObject();
+            rows.push_back({{"unit", row.unit},
+                            {"time", TimeJson(row.at, TimePrecision::Milliseconds)},
+                            {"cells", std::move(cells)},
+                            {"duration", row.duration}});
         }
-        j.EndArray().EndObject();
+        blocks.push_back({{"header", std::move(header)}, {"rows", std::move(rows)}});
     }
-    j.EndArray().EndObject();
-    std::printf("%s\n", j.Text().c_str());
+    const Json j = {{"audit", AuditJson(doc)},
+                    {"file", doc.FilePath(true)},
+                    {"limitFile", doc.LimitFilePath()},
+                    {"phases", std::move(phases)},
+                    {"blocks", std::move(blocks)}};
+    std::printf("%s\n", JsonText(j).c_str());
 }
 
 int Report(CliContext& context, Arguments& args, bool critical) {

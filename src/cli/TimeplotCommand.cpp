@@ -13,7 +13,8 @@
 #include "cli/CurveOptions.h"
 #include "document/Vamor800Doc.h"
 #include "measurement/MeasurementChannel.h"
-#include "platform/JsonWriter.h"
+#include "measurement/TimeJson.h"
+#include "platform/Json.h"
 #include "timeplot/CurveData.h"
 #include "timeplot/CurvePath.h"
 #include "timeplot/DiagramState.h"
@@ -29,50 +30,49 @@ void WriteJson(const CVamor800Doc& doc, const DiagramState& state, const CurveDa
     const TimeAxis& axis = state.Axis();
     const int64_t start = axis.WindowStart().SecondsSince(data.Origin());
     const int64_t end = axis.WindowEnd().SecondsSince(data.Origin());
-    JsonWriter j;
-    j.BeginObject();
-    WriteAuditJson(j, doc);
-    j.Key("period").Int(axis.Period());
-    j.Key("label").String(TimePeriodLabel(axis.Period()));
-    j.Key("windowStart").String(axis.WindowStart().FileText());
-    j.Key("windowEnd").String(axis.WindowEnd().FileText());
-    j.Key("scaling").Int(state.ScalingMode());
-    j.Key("curves").BeginArray();
+    Json j = Json::object();
+    j["audit"] = AuditJson(doc);
+    j["period"] = axis.Period();
+    j["label"] = TimePeriodLabel(axis.Period());
+    j["windowStart"] = TimeJson(axis.WindowStart());
+    j["windowEnd"] = TimeJson(axis.WindowEnd());
+    j["scaling"] = state.ScalingMode();
+    Json curves = Json::array();
     for (int i = 0; i < state.CurveCount(); ++i) {
         const Curve& curve = state.Curves()[size_t(i)];
         CMeasurementChannel channel;
         channel.SetupChannel(curve.channelId);
-        j.BeginObject().Key("channel").Int(curve.channelId);
-        j.Key("name").String(channel.ChannelName(doc.Data().job));
-        j.Key("bottom").Number(state.Range(i).bottom).Key("top").Number(state.Range(i).top);
+        Json c = {{"channel", curve.channelId},
+                  {"name", channel.ChannelName(doc.Data().job)},
+                  {"bottom", state.Range(i).bottom},
+                  {"top", state.Range(i).top}};
         if (i == state.LimitCurve()) {
             const LimitLine line =
                 LimitLine::For(curve.channelId, state.LimitBand(),
                                {doc.Limits(), doc.Data().job, QuantitySettings::Current()});
-            j.Key("limit").BeginObject().Key("defined").Bool(line.defined);
-            j.Key("upper").Number(line.upper);
-            if (line.twoSided) j.Key("lower").Number(line.lower);
-            j.EndObject();
+            Json limit = {{"defined", line.defined}, {"upper", line.upper}};
+            if (line.twoSided) limit["lower"] = line.lower;
+            c["limit"] = std::move(limit);
         }
         if (choices.energy && curve.power) {
             double negative = 0, positive = 0;
             WindowEnergy(data, i, start, end, negative, positive);
-            j.Key("energy").BeginObject().Key("negative").Number(negative);
-            j.Key("positive").Number(positive).EndObject();
+            c["energy"] = {{"negative", negative}, {"positive", positive}};
         }
-        j.EndObject();
+        curves.push_back(std::move(c));
     }
-    j.EndArray().Key("gaps").BeginArray();
+    j["curves"] = std::move(curves);
+    Json gaps = Json::array();
     for (size_t i = 0; i < data.Size(); ++i) {
         if (!data.GapBefore(i)) continue;
         const int64_t t = data.Times()[i];
         if (t <= start || t - data.IntervalSeconds() >= end) continue;
         CTimeStamp at = data.Origin();
         at.AddSeconds(t);  // the record after the gap, as its time
-        j.String(at.FileText());
+        gaps.push_back(TimeJson(at));
     }
-    j.EndArray().EndObject();
-    std::printf("%s\n", j.Text().c_str());
+    j["gaps"] = std::move(gaps);
+    std::printf("%s\n", JsonText(j).c_str());
 }
 
 int Timeplot(CliContext& context, Arguments& args) {

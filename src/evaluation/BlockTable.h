@@ -7,6 +7,7 @@
 
 #include "app/AppOptions.h"
 #include "evaluation/PhasePresence.h"
+#include "measurement/TimeStamp.h"
 
 namespace varelo {
 
@@ -44,6 +45,7 @@ struct StatisticalRow {
 struct CriticalRow {
     std::string unit;
     std::string time;
+    CTimeStamp at;  // the time shown, for machine-readable output; zero for a row without one
     int column = 1;
     std::string value;
     std::string duration;

@@ -25,7 +25,14 @@ constexpr int kHarmonicOrders[] = {3, 5, 7, 9};
 
 CriticalRow Row(std::string unit, std::string time, int column, std::string value,
                 std::string duration = "") {
-    return {std::move(unit), std::move(time), column, std::move(value), std::move(duration)};
+    return {std::move(unit), std::move(time), {}, column, std::move(value), std::move(duration)};
+}
+
+// A row of a value at a time: the time as the event list shows it, to the millisecond.
+CriticalRow Row(std::string unit, const CTimeStamp& time, int column, std::string value,
+                std::string duration = "") {
+    return {std::move(unit), CEventListModel::StartText(time), time, column, std::move(value),
+            std::move(duration)};
 }
 
 class Builder {
@@ -81,7 +88,7 @@ private:
         block.header = std::move(header);
         const std::string unit = block.header[0].unit;
         for (const TopFiveEntry& e : top)
-            block.critical.push_back(Row(unit, CEventListModel::StartText(e.time), e.phase,
+            block.critical.push_back(Row(unit, e.time, e.phase,
                                          Written(e.value * scale, decimals).text));
         out_.blocks.push_back(std::move(block));
     }
@@ -95,7 +102,7 @@ private:
             block.critical.push_back(Row("", "", kMiddle, Str(kNoneText)));
         } else {
             for (const EventEntry& e : events.Longest(kind))
-                block.critical.push_back(Row("", CEventListModel::StartText(e.start), e.phase, "x",
+                block.critical.push_back(Row("", e.start, e.phase, "x",
                                              CEventListModel::DurationText(e.durationMs)));
         }
         out_.blocks.push_back(std::move(block));
@@ -110,7 +117,7 @@ private:
             block.critical.push_back(Row("V", "", kMiddle, Str(kNoneText)));
         } else {
             for (const EventEntry& e : events.TopDeviations())
-                block.critical.push_back(Row("V", CEventListModel::StartText(e.start), e.phase,
+                block.critical.push_back(Row("V", e.start, e.phase,
                                              Written(e.voltage, 1).text,
                                              CEventListModel::DurationText(e.durationMs)));
         }
@@ -125,7 +132,7 @@ private:
             block.critical.push_back(Row("%", "", kMiddle, Str(kNotDefinedText)));
         } else {
             for (const TopFiveEntry& e : u.TopFive())  // raw 0.01 %
-                block.critical.push_back(Row("%", CEventListModel::StartText(e.time), kMiddle,
+                block.critical.push_back(Row("%", e.time, kMiddle,
                                              Written(e.value / 100, 2).text));
         }
         out_.blocks.push_back(std::move(block));

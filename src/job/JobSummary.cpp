@@ -103,7 +103,12 @@ std::vector<JobSummaryLine> JobSummary(const CMeasurementJob& job) {
     std::vector<JobSummaryLine> out;
     for (int n = 0; n < kJobLineCount; ++n)
         out.push_back({job.JobTitle[size_t(n)], job.JobText[size_t(n)], "", false});
-    out.push_back({Str(237), Period(job), "", false});
+    JobSummaryLine period{Str(237), Period(job), "", false, true};
+    if (job.JobType == kJobTimeActivated) {
+        period.start = job.ProgStartMeas;
+        period.end = job.ProgStopMeas;
+    }
+    out.push_back(period);
     out.push_back({Str(230),
                    job_text::IntervalLength(job.Interval) + ",  " +
                        job_text::MemoryModel(job.IntervalMemModel),

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "measurement/MeasurementJob.h"
+#include "measurement/TimeStamp.h"
 
 namespace varelo {
 
@@ -15,6 +16,11 @@ struct JobSummaryLine {
     std::string value;
     std::string neutralValue;
     bool indented = false;
+    // The line of the programmed period: its bounds for machine-readable output, zero when the
+    // job is not time-activated.
+    bool period = false;
+    CTimeStamp start{};
+    CTimeStamp end{};
 };
 
 // Whether the summary shows the neutral column and the phase current and power rows: the

@@ -6,14 +6,24 @@
 
 namespace varelo {
 
-// An entry of a PDF file's document information dictionary, added by an incremental update
-// (the file's bytes stay as they are; a new information object, cross-reference section and
-// trailer follow them). Works on files with a classic cross-reference table, as Qt writes them.
-// False when the file cannot be read, is not such a PDF, or cannot be written.
-bool AddPdfInfoEntry(const std::string& path, std::string_view key, std::string_view value);
+// Sets the entry `key` (a name without the slash) of a PDF file's document information
+// dictionary to the bytes of value, rewriting the file; its pages and other entries stay.
+// False when it is no readable PDF (the file then stays as it was) or cannot be written; the
+// reason then in error when given.
+bool AddPdfInfoEntry(const std::string& path, std::string_view key, std::string_view value,
+                     std::string* error = nullptr);
 
-// The text of the newest information entry `key` (a name without the slash); none when the
-// file has none or cannot be read.
-std::optional<std::string> ReadPdfInfoEntry(const std::string& path, std::string_view key);
+// What a PDF's document information holds under a key.
+struct PdfInfoEntry {
+    bool readable = false;             // the file is a PDF whose every object could be read
+    std::optional<std::string> value;  // none when the file has no such entry
+    std::string problem;               // why it is not readable
+};
+
+// The entry `key` of the PDF file at path, or of the PDF in bytes; `name` names it in messages.
+// A file with a damaged cross-reference or object is not readable: nothing is repaired.
+PdfInfoEntry ReadPdfInfoEntry(const std::string& path, std::string_view key);
+PdfInfoEntry ReadPdfInfoEntry(std::string_view bytes, std::string_view key,
+                              const std::string& name);
 
 }  // namespace varelo

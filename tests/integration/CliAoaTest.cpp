@@ -82,6 +82,14 @@ TEST_F(CliAoa, RefusesBadInputAndLeavesNoFile) {
         std::string says;
     } cases[] = {
         {"{\"entries\": [", "not JSON"},
+        {"{\"entries\": [\n  {\"key\": 3,\n   \"groups\": [] x}]}",
+         "not JSON: line 3, column 17: "},
+        {"{\"entries\": [{\"key\": 3, \"groups\": [{\"name\": \"Z\xFCrich\", "
+         "\"applications\": []}]}]}",
+         "ill-formed UTF-8"},
+        {R"({"entries": [{"key": 3, "groups": [{"name": "\ud800", "applications": []}]}]})",
+         "surrogate"},
+        {R"({"entries": [{"key": 3, "key": 4, "groups": []}]})", "\"key\" appears twice"},
         {R"({"entries": [{"key": 3, "groups": [], "colour": 1}]})", "unknown field \"colour\""},
         {R"({"entries": [{"key": -1, "groups": []}]})", "\"key\" out of its range"},
         {R"({"entries": [{"key": 3, "groups": [{"name": "G"}]}]})", "lacks \"applications\""},

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/JsonValue.h"
+#include "platform/Json.h"
 #include "platform/Paths.h"
 #include "support/GeneratedWeekTest.h"
 
@@ -15,7 +15,7 @@ using test::RunProgram;
 using test::Sha256Sum;
 using test::ShellQuote;
 
-int Occurrences(const std::string& text, const std::string& part) {
+[[maybe_unused]] int Occurrences(const std::string& text, const std::string& part) {
     int count = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++count;
@@ -24,29 +24,30 @@ int Occurrences(const std::string& text, const std::string& part) {
 
 class CliAuditTest : public test::GeneratedWeekTest {
 protected:
-    const JsonValue& Audit(const std::string& args) {
+    const Json& Audit(const std::string& args) {
         const test::ProgramResult result = Cli("evaluate --json " + args);
         EXPECT_EQ(result.status, 0) << result.output;
-        json_ = JsonValue::Parse(result.output);
-        static const JsonValue kNone;
-        const JsonValue* audit = json_ ? json_->Find("audit") : nullptr;
-        EXPECT_TRUE(audit && audit->IsObject()) << result.output;
+        json_ = Json::parse(result.output, nullptr, false);
+        static const Json kNone;
+        const Json* audit = json_.contains("audit") ? &json_["audit"] : nullptr;
+        EXPECT_TRUE(audit && audit->is_object()) << result.output;
         return audit ? *audit : kNone;
     }
-    std::string Text(const JsonValue& object, const char* key) {
-        const JsonValue* value = object.Find(key);
-        return value && value->IsString() ? value->String() : "<" + std::string(key) + ">";
+    std::string Text(const Json& object, const char* key) {
+        const Json* value = object.contains(key) ? &object[key] : nullptr;
+        return value && value->is_string() ? value->get<std::string>()
+                                           : "<" + std::string(key) + ">";
     }
-    double Count(const JsonValue& object, const char* key) {
-        const JsonValue* value = object.Find(key);
-        return value && value->IsNumber() ? value->Number() : -1;
+    double Count(const Json& object, const char* key) {
+        const Json* value = object.contains(key) ? &object[key] : nullptr;
+        return value && value->is_number() ? value->get<double>() : -1;
     }
 
-    std::optional<JsonValue> json_;
+    Json json_;
 };
 
 TEST_F(CliAuditTest, EvaluateNamesTheFilesByTheirDigestsAndCountsTheIntervals) {
-    const JsonValue& whole = Audit(ShellQuote(file));
+    const Json& whole = Audit(ShellQuote(file));
     EXPECT_EQ(Text(whole, "file"), "week.VXM");
     EXPECT_EQ(Text(whole, "fileSha256"), Sha256Sum(file));
     EXPECT_EQ(Text(whole, "limitFile"), "En50160-50Hz.gwd");
@@ -57,12 +58,11 @@ TEST_F(CliAuditTest, EvaluateNamesTheFilesByTheirDigestsAndCountsTheIntervals) {
     EXPECT_GE(Count(whole, "intervalsWithStatusFlags"), 0);
 
     // One day of the week: the rest lies outside the evaluation period.
-    const JsonValue& day = Audit(ShellQuote(file) + " --from 2024-01-02 --to 2024-01-03");
+    const Json& day = Audit(ShellQuote(file) + " --from 2024-01-02 --to 2024-01-03");
     EXPECT_EQ(Count(day, "intervalsTotal"), 1008);
     EXPECT_EQ(Count(day, "intervalsEvaluated"), 144);
-    const JsonValue* period = day.Find("period");
-    ASSERT_TRUE(period);
-    EXPECT_EQ(Text(*period, "start").rfind("2024-1-2 ", 0), 0u) << Text(*period, "start");
+    ASSERT_TRUE(day.contains("period"));
+    EXPECT_EQ(Text(day["period"], "start"), "2024-01-02T00:00:00");
 }
 
 TEST_F(CliAuditTest, EveryVerdictOfAMeasurementCarriesTheAuditObject) {
@@ -74,12 +74,11 @@ TEST_F(CliAuditTest, EveryVerdictOfAMeasurementCarriesTheAuditObject) {
         const test::ProgramResult result =
             Cli(std::string(command) + " --json " + ShellQuote(file));
         ASSERT_EQ(result.status, 0) << result.output;
-        const std::optional<JsonValue> json = JsonValue::Parse(result.output);
-        ASSERT_TRUE(json && json->IsObject()) << result.output;
-        const JsonValue* audit = json->Find("audit");
-        ASSERT_TRUE(audit && audit->IsObject());
-        EXPECT_EQ(Text(*audit, "fileSha256"), sha256);
-        EXPECT_EQ(Count(*audit, "intervalsTotal"), 1008);
+        const Json json = Json::parse(result.output, nullptr, false);
+        ASSERT_TRUE(json.is_object()) << result.output;
+        ASSERT_TRUE(json.contains("audit") && json["audit"].is_object());
+        EXPECT_EQ(Text(json["audit"], "fileSha256"), sha256);
+        EXPECT_EQ(Count(json["audit"], "intervalsTotal"), 1008);
     }
 }
 
@@ -118,6 +117,49 @@ TEST_F(CliAuditTest, AuditAcceptsTheRightFilesAndNamesTheOneThatDiffers) {
         << limitsDiffer.output;
 }
 
+// A printout that a PDF tool has restructured (cross-reference streams, the information among
+// compressed objects, linearized) still carries its audit trail; a cut one is refused.
+TEST_F(CliAuditTest, AuditReadsRestructuredPrintoutsAndRefusesACutOne) {
+    const std::string pdf = dir.File("summary.pdf");
+    ASSERT_EQ(
+        Cli("print table-summary " + ShellQuote(file) + " --output " + ShellQuote(pdf)).status, 0);
+    const std::string audit = " --measurement " + ShellQuote(file);
+    const struct {
+        const char* name;
+        const char* options;
+    } tools[] = {
+        {"linearized.pdf", "--linearize"},
+        {"streams.pdf", "--object-streams=generate"},
+        {"both.pdf", "--linearize --object-streams=generate"},
+    };
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.options);
+        const std::string out = dir.File(t.name);
+        const test::ProgramResult tool =
+            RunProgram("qpdf " + std::string(t.options) + " " + ShellQuote(pdf) + " " +
+                       ShellQuote(out));
+        ASSERT_EQ(tool.status, 0) << tool.output;
+        if (std::string(t.options).find("object-streams") != std::string::npos) {
+            EXPECT_NE(test::ReadAll(out).find("/ObjStm"), std::string::npos);
+            EXPECT_EQ(test::ReadAll(out).find("varelo-audit"), std::string::npos);
+        }
+        const test::ProgramResult r = Cli("audit " + ShellQuote(out) + audit);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("measurement file " + file + ": matches"), std::string::npos)
+            << r.output;
+    }
+
+    const std::string whole = test::ReadAll(pdf);
+    for (const std::string& cut : {whole.substr(0, whole.size() / 2),
+                                   whole.substr(0, whole.size() - 40)}) {
+        SCOPED_TRACE(cut.size());
+        dir.Write("cut.pdf", cut);
+        const test::ProgramResult r = Cli("audit " + ShellQuote(dir.File("cut.pdf")) + audit);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("not a readable PDF"), std::string::npos) << r.output;
+    }
+}
+
 // Two printouts to one file at once: whichever renames last wins, and the file is always one
 // whole PDF with its audit trail, never the two written into each other.
 TEST_F(CliAuditTest, TwoPrintoutsToOneFileAtOnceLeaveAWholePdfWithItsAuditTrail) {
@@ -143,12 +185,32 @@ TEST_F(CliAuditTest, TwoPrintoutsToOneFileAtOnceLeaveAWholePdfWithItsAuditTrail)
 #endif
 
 TEST_F(CliAuditTest, FilesWithoutAnAuditTrailAreRefused) {
-    dir.Write("plain.pdf", "%PDF-1.4\nnothing here\n");
+    // A whole PDF of another program.
+    const std::string foreign = dir.File("foreign.pdf");
+    ASSERT_EQ(RunProgram("qpdf --empty " + ShellQuote(foreign)).status, 0);
     const test::ProgramResult plain =
-        Cli("audit " + ShellQuote(dir.File("plain.pdf")) + " --measurement " + ShellQuote(file));
+        Cli("audit " + ShellQuote(foreign) + " --measurement " + ShellQuote(file));
     EXPECT_EQ(plain.status, 1) << plain.output;
     EXPECT_NE(plain.output.find("no audit trail"), std::string::npos) << plain.output;
-    EXPECT_EQ(Cli("audit " + ShellQuote(dir.File("plain.pdf"))).status, 2);  // no --measurement
+    EXPECT_EQ(Cli("audit " + ShellQuote(foreign)).status, 2);  // no --measurement
+
+    // Files that are no PDF, or no PDF one could read without guessing.
+    const std::string record = "/VareloAudit (varelo-audit 1\nfile=week.VXM\n)";
+    for (const std::string& bytes :
+         {std::string("not a PDF at all\n"), std::string(), std::string("%PDF-1.4\nnothing\n"),
+          "%PDF-1.4\n1 0 obj\n<< " + record + " >>\nendobj\n"}) {
+        SCOPED_TRACE(bytes);
+        dir.Write("bad.pdf", bytes);
+        const test::ProgramResult r =
+            Cli("audit " + ShellQuote(dir.File("bad.pdf")) + " --measurement " + ShellQuote(file));
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("not a readable PDF file: " + dir.File("bad.pdf") + ": "),
+                  std::string::npos)
+            << r.output;
+    }
+    const test::ProgramResult missing = Cli("audit " + ShellQuote(dir.File("missing.pdf")) +
+                                            " --measurement " + ShellQuote(file));
+    EXPECT_EQ(missing.status, 1) << missing.output;
 }
 
 }  // namespace

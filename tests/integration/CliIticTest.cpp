@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -8,7 +7,7 @@
 #include "document/Vamor800Doc.h"
 #include "evaluation/EventListModel.h"
 #include "evaluation/ToleranceClassifier.h"
-#include "platform/JsonValue.h"
+#include "platform/Json.h"
 #include "platform/Paths.h"
 #include "support/GeneratedWeekTest.h"
 #include "support/RecordingUserInterface.h"
@@ -22,19 +21,21 @@ using test::ShellQuote;
 using CliItic = test::GeneratedWeekTest;
 
 // The program's output with standard error joined: the JSON document is its outermost braces.
-std::optional<JsonValue> ParseJson(const std::string& output) {
+// Discarded (not an object) when the output holds no JSON document.
+Json ParseJson(const std::string& output) {
     const size_t first = output.find('{');
     const size_t last = output.rfind('}');
     if (first == std::string::npos || last == std::string::npos || last < first) return {};
-    return JsonValue::Parse(std::string_view(output).substr(first, last - first + 1));
+    return Json::parse(output.substr(first, last - first + 1), nullptr, false);
 }
 
-int SumOfAll(const JsonValue& curveCounts) {
+int SumOfAll(const Json& curveCounts) {
     int sum = 0;
     for (const char* region : {"inside", "below", "above"}) {
-        const JsonValue* counts = curveCounts.Find(region);
-        EXPECT_TRUE(counts && counts->IsArray() && counts->Items().size() == 4u) << region;
-        if (counts && !counts->Items().empty()) sum += int(counts->Items()[0].Number());
+        const bool listed = curveCounts.contains(region) && curveCounts[region].is_array() &&
+                            curveCounts[region].size() == 4u;
+        EXPECT_TRUE(listed) << region;
+        if (listed) sum += curveCounts[region][0].get<int>();
     }
     return sum;
 }
@@ -66,33 +67,32 @@ TEST_F(CliItic, ClassifiesEveryEventTheEventListShows) {
 TEST_F(CliItic, JsonCountsEveryEventOnceAsEvaluateDoes) {
     const test::ProgramResult itic = Cli("itic --json " + ShellQuote(file));
     ASSERT_EQ(itic.status, 0) << itic.output;
-    const std::optional<JsonValue> json = ParseJson(itic.output);
-    ASSERT_TRUE(json && json->IsObject()) << itic.output;
-    const JsonValue* nominal = json->Find("nominalVoltage");
-    ASSERT_TRUE(nominal && nominal->IsNumber());
-    EXPECT_DOUBLE_EQ(nominal->Number(), 230);
-    const JsonValue* audit = json->Find("audit");
-    EXPECT_TRUE(audit && audit->Find("fileSha256") && audit->Find("fileSha256")->IsString());
-    const JsonValue* events = json->Find("events");
-    ASSERT_TRUE(events && events->IsArray());
-    ASSERT_GT(events->Items().size(), 0u);
+    const Json json = ParseJson(itic.output);
+    ASSERT_TRUE(json.is_object()) << itic.output;
+    ASSERT_TRUE(json.contains("nominalVoltage") && json["nominalVoltage"].is_number());
+    EXPECT_DOUBLE_EQ(json["nominalVoltage"].get<double>(), 230);
+    EXPECT_TRUE(json.contains("audit") && json["audit"].contains("fileSha256") &&
+                json["audit"]["fileSha256"].is_string());
+    ASSERT_TRUE(json.contains("events") && json["events"].is_array());
+    const Json& events = json["events"];
+    ASSERT_GT(events.size(), 0u);
     for (const char* key :
          {"start", "phase", "durationSeconds", "voltagePercent", "swell", "iti", "semiF47"})
-        EXPECT_NE(events->Items()[0].Find(key), nullptr) << key;
-    const JsonValue* counts = json->Find("counts");
-    ASSERT_TRUE(counts && counts->Find("iti") && counts->Find("semiF47"));
-    const int total = int(events->Items().size());
-    EXPECT_EQ(SumOfAll(*counts->Find("iti")), total);
-    EXPECT_EQ(SumOfAll(*counts->Find("semiF47")), total);
+        EXPECT_TRUE(events[0].contains(key)) << key;
+    ASSERT_TRUE(json.contains("counts") && json["counts"].contains("iti") &&
+                json["counts"].contains("semiF47"));
+    const int total = int(events.size());
+    EXPECT_EQ(SumOfAll(json["counts"]["iti"]), total);
+    EXPECT_EQ(SumOfAll(json["counts"]["semiF47"]), total);
 
     const test::ProgramResult evaluate = Cli("evaluate --json " + ShellQuote(file));
     ASSERT_EQ(evaluate.status, 0) << evaluate.output;
-    const std::optional<JsonValue> evaluated = ParseJson(evaluate.output);
-    ASSERT_TRUE(evaluated && evaluated->Find("events"));
+    const Json evaluated = ParseJson(evaluate.output);
+    ASSERT_TRUE(evaluated.is_object() && evaluated.contains("events"));
     int evaluatedTotal = 0;
-    for (const auto& member : evaluated->Find("events")->Members()) {
-        for (const JsonValue& count : member.second.Items())
-            evaluatedTotal += int(count.Number());
+    for (const auto& [kind, counts] : evaluated["events"].items()) {
+        for (const Json& count : counts)
+            evaluatedTotal += count.get<int>();
     }
     EXPECT_EQ(total, evaluatedTotal);
 

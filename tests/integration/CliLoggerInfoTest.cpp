@@ -40,7 +40,7 @@ TEST(CliLoggerInfo, PrintsWhatTheLoggerReportsAsTextOrJson) {
          "logger info --port 1 --json",
          {"\"deviceType\": \"Logger 402b on 404b hardware, 3 voltage and 3 current inputs\"",
           "\"typeCode\": \"404b\"", "\"clamp\": {\n    \"id\": 5,\n    \"maxCurrent\": 600\n  }",
-          "\"clock\": \"2024-06-01 09:00:00\"", "\"letter\": \"V\"",
+          "\"clock\": \"2024-06-01T09:00:00\"", "\"letter\": \"V\"",
           "\"currentJob\": {\n    \"function\": \"P\",\n    \"intervals\": 0,\n",
           "\"oldJob\": null\n}\n"}},
     };

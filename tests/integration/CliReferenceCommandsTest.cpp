@@ -50,7 +50,7 @@ TEST_F(CliReferenceCommands, TimeplotShowsItsWindowLimitLineEnergyAndGaps) {
                                                     ShellQuote(file)))
                   .status,
               0);
-    const std::string after = "2024-1-3 2:20:0.0";
+    const std::string after = "2024-01-03T02:20:00";
 
     const test::ProgramResult r =
         Cli("timeplot " + ShellQuote(file) +

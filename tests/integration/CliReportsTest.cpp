@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 
 #include "app/AppOptions.h"
@@ -8,6 +9,7 @@
 #include "evaluation/LimitValueFile.h"
 #include "evaluation/MostCriticalValues.h"
 #include "evaluation/StatisticalValues.h"
+#include "measurement/TimeJson.h"
 #include "platform/Paths.h"
 #include "support/RecordingUserInterface.h"
 #include "support/RunProgram.h"
@@ -105,7 +107,10 @@ TEST_F(CliReportsTest, CriticalPrintsTimesPhasesAndDurations) {
     for (const ReportBlock& b : report.blocks) {
         for (const CriticalRow& row : b.critical) {
             if (row.time.size() > 1) {
-                EXPECT_NE(json.output.find("\"time\": \"" + row.time + "\""), std::string::npos);
+                // The text shows the regional form, the JSON ISO 8601 to the millisecond.
+                const std::optional<std::string> iso = IsoTime(row.at, TimePrecision::Milliseconds);
+                ASSERT_TRUE(iso) << row.time;
+                EXPECT_NE(json.output.find("\"time\": \"" + *iso + "\""), std::string::npos);
                 EXPECT_NE(text.output.find(row.time), std::string::npos);
             }
             EXPECT_TRUE(HasCell(json.output, row.value, 0)) << row.value;
