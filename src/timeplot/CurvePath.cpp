@@ -141,14 +141,10 @@ std::vector<Polyline> CurvePath(const CurveData& data, int curve, const YRange& 
 
 std::vector<double> GapMarks(const CurveData& data, const DiagramGeometry& geometry) {
     std::vector<double> marks;
-    const auto [first, last] = Overlapping(data, geometry.windowStart, geometry.windowEnd);
-    const double perSecond =
-        geometry.width / double(std::max<int64_t>(geometry.windowEnd - geometry.windowStart, 1));
-    for (size_t i = first; i < last; ++i) {
+    const RecordColumns columns = RecordColumns::Of(data, geometry);
+    for (size_t i = columns.first; i < columns.last; ++i) {
         if (!data.GapBefore(i)) continue;
-        const int64_t from =
-            std::max(data.Times()[i] - data.IntervalSeconds(), geometry.windowStart);
-        const double x = Pixel(geometry.left + double(from - geometry.windowStart) * perSecond);
+        const double x = columns.x0[i - columns.first];
         if (marks.empty() || marks.back() != x) marks.push_back(x);  // one per column
     }
     return marks;
