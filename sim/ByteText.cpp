@@ -18,23 +18,19 @@ bool ParseByte(std::string_view text, uint8_t& byte) {
         byte = static_cast<uint8_t>(text[0]);
         return true;
     }
-    if (text.size() != 4 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
-        return false;
+    if (text.size() != 4 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return false;
     unsigned value = 0;
     auto [end, ec] = std::from_chars(text.data() + 2, text.data() + 4, value, 16);
-    if (ec != std::errc() || end != text.data() + 4)
-        return false;
+    if (ec != std::errc() || end != text.data() + 4) return false;
     byte = static_cast<uint8_t>(value);
     return true;
 }
 
 bool ParseCount(std::string_view text, int& count) {
-    if (text.empty() || text[0] < '0' || text[0] > '9')
-        return false;
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return false;
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
     count = value;
     return true;
 }
@@ -43,8 +39,7 @@ std::string HexBytes(std::span<const uint8_t> bytes) {
     std::string out;
     char hex[4];
     for (uint8_t b : bytes) {
-        if (!out.empty())
-            out += ' ';
+        if (!out.empty()) out += ' ';
         std::snprintf(hex, sizeof hex, "%02X", b);
         out += hex;
     }

@@ -8,8 +8,7 @@
 namespace varelo::sim {
 
 CommandLog::~CommandLog() {
-    if (file_)
-        std::fclose(file_);
+    if (file_) std::fclose(file_);
 }
 
 bool CommandLog::OpenFile(const std::string& path, std::string& error) {
@@ -19,8 +18,7 @@ bool CommandLog::OpenFile(const std::string& path, std::string& error) {
         return false;
     }
     std::lock_guard lock(mutex_);
-    if (file_)
-        std::fclose(file_);
+    if (file_) std::fclose(file_);
     file_ = file;
     return true;
 }
@@ -62,8 +60,7 @@ std::string CommandLog::FormatLine(const LoggedCommand& entry) {
                   std::chrono::duration<double>(entry.time).count());
     std::string line = seconds;
     line += "  " + HexBytes(entry.bytes) + "  " + PrintableBytes(entry.bytes);
-    if (!entry.note.empty())
-        line += "  " + entry.note;
+    if (!entry.note.empty()) line += "  " + entry.note;
     return line;
 }
 

@@ -19,7 +19,7 @@ struct LoggedCommand {
 // Every command the simulated Logger received, in order; optionally also written to a file,
 // one line per command. Safe to read from other threads while the Logger serves.
 class CommandLog {
-  public:
+public:
     using SteadyClock = std::chrono::steady_clock;
 
     CommandLog() : start_(SteadyClock::now()) {}
@@ -40,7 +40,7 @@ class CommandLog {
     // "    0.104512  78  x  answered 8 bytes"
     static std::string FormatLine(const LoggedCommand& entry);
 
-  private:
+private:
     const SteadyClock::time_point start_;
     mutable std::mutex mutex_;
     mutable std::condition_variable added_;

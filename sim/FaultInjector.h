@@ -13,7 +13,7 @@ namespace varelo::sim {
 
 // Applies the fault settings to the Logger's answers and keeps the counts they depend on.
 class FaultInjector {
-  public:
+public:
     struct Transmission {
         std::vector<uint8_t> bytes;  // what goes on the line
         std::string note;            // what happened to the answer, for the command log
@@ -30,7 +30,7 @@ class FaultInjector {
     // The bytes sent for the reply to a received command.
     Transmission Transmit(uint8_t command, const Reply& reply);
 
-  private:
+private:
     FaultSettings settings_;
     int commands_ = 0;
     int wakeUps_ = 0;

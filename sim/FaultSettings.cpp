@@ -9,8 +9,7 @@ namespace {
 // The command byte is taken up to the colon that follows it; a lone ':' is a command too.
 bool SplitCommand(std::string_view text, uint8_t& command, std::string_view& rest) {
     size_t colon = text.find(':', 1);
-    if (colon == std::string_view::npos || !ParseByte(text.substr(0, colon), command))
-        return false;
+    if (colon == std::string_view::npos || !ParseByte(text.substr(0, colon), command)) return false;
     rest = text.substr(colon + 1);
     return true;
 }
@@ -19,8 +18,7 @@ bool SplitCommand(std::string_view text, uint8_t& command, std::string_view& res
 
 bool ParseDropRule(std::string_view text, uint8_t& command, int& count, std::string& error) {
     std::string_view rest;
-    if (SplitCommand(text, command, rest) && ParseCount(rest, count))
-        return true;
+    if (SplitCommand(text, command, rest) && ParseCount(rest, count)) return true;
     error = "bad drop rule '" + std::string(text) + "' (expected C:N, e.g. y:2 or 0x1B:1)";
     return false;
 }

@@ -7,9 +7,9 @@
 #include "sim/ConnectionCommands.h"
 #include "sim/DownloadCommands.h"
 #include "sim/HousekeepingCommands.h"
-#include "sim/OnlineCommands.h"
 #include "sim/JobCommands.h"
 #include "sim/MeasurementCommands.h"
+#include "sim/OnlineCommands.h"
 
 namespace varelo::sim {
 

@@ -13,8 +13,8 @@ inline constexpr uint8_t kReadEvent = 'E';
 
 // The measurement data family: every "m", "T" and "E" sends the next interval (erased slots
 // of a restarted circular memory as all 0xFF), statistic segment or event of the scenario's
-// selected job's generated measurement with its XOR test sum; "x" sends the last one again. Past the last
-// record, or without a measurement, they get no answer.
+// selected job's generated measurement with its XOR test sum; "x" sends the last one again. Past
+// the last record, or without a measurement, they get no answer.
 void RegisterMeasurementCommands(CommandDispatcher& dispatcher);
 
 // Makes a job (0 current, 1 old) the one that recorded its generated measurement: its function

@@ -60,10 +60,8 @@ bool PseudoTerminal::Open(std::string& error) {
 }
 
 void PseudoTerminal::Close() {
-    if (slave_ >= 0)
-        ::close(slave_);
-    if (master_ >= 0)
-        ::close(master_);
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
     slave_ = master_ = -1;
     slavePath_.clear();
 }

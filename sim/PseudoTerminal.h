@@ -9,7 +9,7 @@ namespace varelo::sim {
 // own open so that the master sees no hang-up while the PC closes the port between
 // operations.
 class PseudoTerminal {
-  public:
+public:
     PseudoTerminal() = default;
     ~PseudoTerminal() { Close(); }
     PseudoTerminal(const PseudoTerminal&) = delete;
@@ -23,7 +23,7 @@ class PseudoTerminal {
     int MasterFd() const { return master_; }
     const std::string& SlavePath() const { return slavePath_; }
 
-  private:
+private:
     int master_ = -1;
     int slave_ = -1;
     std::string slavePath_;

@@ -21,8 +21,7 @@ bool PublishedLink::Publish(const std::string& linkPath, const std::string& targ
     std::string temporary = linkPath + ".tmp-link";
     fs::remove(temporary, ec);
     fs::create_symlink(target, temporary, ec);
-    if (!ec)
-        fs::rename(temporary, linkPath, ec);
+    if (!ec) fs::rename(temporary, linkPath, ec);
     if (ec) {
         error = "cannot publish the port at '" + linkPath + "': " + ec.message();
         fs::remove(temporary, ec);
@@ -34,12 +33,10 @@ bool PublishedLink::Publish(const std::string& linkPath, const std::string& targ
 }
 
 void PublishedLink::Remove() {
-    if (linkPath_.empty())
-        return;
+    if (linkPath_.empty()) return;
     std::error_code ec;
     // Another simulator may have taken the path over since; its link stays.
-    if (fs::read_symlink(linkPath_, ec) == fs::path(target_))
-        fs::remove(linkPath_, ec);
+    if (fs::read_symlink(linkPath_, ec) == fs::path(target_)) fs::remove(linkPath_, ec);
     linkPath_.clear();
     target_.clear();
 }

@@ -8,7 +8,7 @@ namespace varelo::sim {
 // lives. A link left by an earlier run is replaced; any other file at the path is kept and
 // makes publishing fail.
 class PublishedLink {
-  public:
+public:
     PublishedLink() = default;
     ~PublishedLink() { Remove(); }
     PublishedLink(const PublishedLink&) = delete;
@@ -18,7 +18,7 @@ class PublishedLink {
     // Removes the link if it still points where this object put it.
     void Remove();
 
-  private:
+private:
     std::string linkPath_;
     std::string target_;
 };

@@ -40,8 +40,7 @@ int Serve(const SimOptions& options) {
     sim.SetBaud(options.baud);
     if (!options.logFile.empty() && !sim.Log().OpenFile(options.logFile, error))
         return Fail(error, 1);
-    if (!sim.Start(error))
-        return Fail(error, 1);
+    if (!sim.Start(error)) return Fail(error, 1);
     PublishedLink link;
     if (!options.link.empty() && !link.Publish(options.link, sim.SlavePath(), error))
         return Fail(error, 1);

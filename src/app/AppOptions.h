@@ -29,7 +29,9 @@ public:
     int ThdOrder() const { return thdOrder_; }
     // Notifies the observer, which recomputes the THD values of an open measurement.
     void SetThdOrder(int order);
-    void SetThdOrderObserver(std::function<void(int)> observer) { thdObserver_ = std::move(observer); }
+    void SetThdOrderObserver(std::function<void(int)> observer) {
+        thdObserver_ = std::move(observer);
+    }
 
     PhaseLabels PhaseLabeling() const { return phaseLabels_; }
     void SetPhaseLabeling(PhaseLabels labels) { phaseLabels_ = labels; }

@@ -6,7 +6,9 @@
 
 namespace varelo {
 
-std::string PortLabel(int port) { return "COM" + std::to_string(port); }
+std::string PortLabel(int port) {
+    return "COM" + std::to_string(port);
+}
 
 std::string PortDevicePath(Settings& settings, const std::string& portLabel) {
     int number = 0;

@@ -72,10 +72,18 @@ bool Settings::Write(const DynamicSettingKey& key, std::string_view value) {
 
 namespace setting_rule {
 
-int LeftBorderMm(int stored) { return stored >= 0 && stored <= 30 ? stored : 25; }
-int CurveWidth(int stored) { return stored >= 0 && stored <= 2 ? stored : 0; }
-int Yscaling(int stored) { return stored >= 1 && stored <= 3 ? stored : 1; }
-int TimePeriod(int stored) { return stored >= 1 && stored <= 26 ? stored : 26; }
+int LeftBorderMm(int stored) {
+    return stored >= 0 && stored <= 30 ? stored : 25;
+}
+int CurveWidth(int stored) {
+    return stored >= 0 && stored <= 2 ? stored : 0;
+}
+int Yscaling(int stored) {
+    return stored >= 1 && stored <= 3 ? stored : 1;
+}
+int TimePeriod(int stored) {
+    return stored >= 1 && stored <= 26 ? stored : 26;
+}
 
 std::optional<unsigned> ParseColor(std::string_view text) {
     if (text.size() < 5) return std::nullopt;

@@ -22,7 +22,8 @@ struct SettingKey {
 // Every key of the settings table with its default. Keys that carry an index or a function
 // letter are built by the functions below the table.
 namespace setting {
-#define VARELO_INT(name, section, key, def) inline constexpr SettingKey name{section, key, false, def, ""};
+#define VARELO_INT(name, section, key, def) \
+    inline constexpr SettingKey name{section, key, false, def, ""};
 #define VARELO_STR(name, section, key) inline constexpr SettingKey name{section, key, true, 0, ""};
 inline constexpr SettingKey DialogLanguage{"Settings", "DialogLanguage", false, -1, "", true};
 inline constexpr SettingKey Frequency{"Settings", "Frequency", false, 0, "", true};

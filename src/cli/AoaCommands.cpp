@@ -114,12 +114,16 @@ int Write(CliContext&, Arguments& args) {
 }
 
 const Command kCommands[] = {
-    {"aoa show", "aoa show FILE.aoa [--json]",
-     "the application-oriented analysis definitions of a file", Show,
+    {"aoa show",
+     "aoa show FILE.aoa [--json]",
+     "the application-oriented analysis definitions of a file",
+     Show,
      {JsonOption("print the definitions as JSON, as aoa write reads them")},
      "aoa show Default-ENG.aoa --json"},
-    {"aoa write", "aoa write DEF.json --output FILE.aoa",
-     "a definition file from the JSON that aoa show --json prints", Write,
+    {"aoa write",
+     "aoa write DEF.json --output FILE.aoa",
+     "a definition file from the JSON that aoa show --json prints",
+     Write,
      {ValueOption("output", "FILE.aoa", "the definition file to write")},
      "aoa write mine.json --output Mine.aoa"},
 };

@@ -65,8 +65,10 @@ int Audit(CliContext&, Arguments& args) {
 }
 
 const Command kCommands[] = {
-    {"audit", "audit FILE.pdf --measurement FILE.VXM [--limits FILE.GWD]",
-     "check that a printout was made from the files given", Audit,
+    {"audit",
+     "audit FILE.pdf --measurement FILE.VXM [--limits FILE.GWD]",
+     "check that a printout was made from the files given",
+     Audit,
      {ValueOption("measurement", "FILE.VXM", "the measurement file the printout shows"),
       ValueOption("limits", "FILE.GWD", "the limit value level file it was evaluated against")},
      "audit report.pdf --measurement week.VXM --limits En50160-50Hz.gwd"},

@@ -82,14 +82,15 @@ std::string OverviewHelp() {
                       std::string(c->summary).c_str());
         text += row;
     }
-    text += "\n  --help       this text; varelo-cli COMMAND --help: the command's options\n"
-            "  --version    the program's version\n"
-            "  --language " +
-            LanguageCodes("|") +
-            "\n"
-            "               messages and exports in that language (else the desktop program's)\n\n"
-            "Port COMn is the device in $VARELO_COMn, else the setting DeviceCOMn,\n"
-            "else /dev/ttyS<n-1>. Messages go to stderr with their number.\n";
+    text +=
+        "\n  --help       this text; varelo-cli COMMAND --help: the command's options\n"
+        "  --version    the program's version\n"
+        "  --language " +
+        LanguageCodes("|") +
+        "\n"
+        "               messages and exports in that language (else the desktop program's)\n\n"
+        "Port COMn is the device in $VARELO_COMn, else the setting DeviceCOMn,\n"
+        "else /dev/ttyS<n-1>. Messages go to stderr with their number.\n";
     return text;
 }
 
@@ -120,8 +121,7 @@ std::string ManualPage() {
          ".TP\n.B \\-h, \\-\\-help\nthe overview of the commands, or a command's own help\n"
          ".TP\n.B \\-\\-version\nthe program's version\n"
          ".TP\n.BI \\-\\-language \" CODE\"\nmessages and exports in that language, one of " +
-         Roff(LanguageCodes(", ")) +
-         "; without it, the desktop program's language\n";
+         Roff(LanguageCodes(", ")) + "; without it, the desktop program's language\n";
     t += ".SH ENVIRONMENT\n"
          ".TP\n.B VARELO_COM\\fIn\\fP\nthe device of port COM\\fIn\\fP; else the setting "
          "DeviceCOM\\fIn\\fP, else /dev/ttyS<\\fIn\\fP\\-1>\n"

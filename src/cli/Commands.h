@@ -44,11 +44,11 @@ constexpr Option IntOption(std::string_view name, std::string_view value, int lo
 }
 
 // Options several commands share.
-Option PortOption();                    // --port N, the serial port COM<N>
-Option BaudOption();                    // --baud RATE
+Option PortOption();  // --port N, the serial port COM<N>
+Option BaudOption();  // --baud RATE
 Option JsonOption(std::string_view help = "print the result as JSON");
-Option LimitsOption();                  // --limits FILE.GWD
-std::vector<Option> PeriodOptions();    // --from DATE --to DATE
+Option LimitsOption();                // --limits FILE.GWD
+std::vector<Option> PeriodOptions();  // --from DATE --to DATE
 // --output FILE --force --json of the exports
 std::vector<Option> OutputOptions(std::string_view file);
 std::vector<Option> CurveOptionList();  // the curves of a level-time diagram

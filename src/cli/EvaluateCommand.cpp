@@ -97,8 +97,8 @@ void WriteJson(const CVamor800Doc& doc, const TableSummary& t, const CDisDipTabl
     j["shareHeading"] = t.shareHeading;
     Json& rows = j["rows"] = Json::array();
     for (const SummaryRow& row : t.rows) {
-        Json r = {{"label", row.label}, {"unit", row.unit}, {"limit", row.limit},
-                  {"header", row.header}};
+        Json r = {
+            {"label", row.label}, {"unit", row.unit}, {"limit", row.limit}, {"header", row.header}};
         for (int part = 0; part < 2; ++part) {
             bool merged = part == 0 ? row.mergedMaximum : row.mergedShare;
             Json& cells = r[part == 0 ? "maximum" : "share"] = Json::array();

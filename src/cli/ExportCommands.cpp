@@ -29,8 +29,7 @@ AsciiExportTarget ReadTarget(Arguments& args, Settings& settings, const std::str
     AsciiExportTarget t;
     t.localeDecimal = LocaleDecimalSeparator();
     t.format = AsciiFormat::Load(settings, t.localeDecimal);
-    if (auto format = args.Int("format"))
-        t.format.delimiter = *format;
+    if (auto format = args.Int("format")) t.format.delimiter = *format;
     if (auto decimal = args.Value("decimal")) {
         if (*decimal == "point")
             t.format.winDecimal = false;
@@ -174,8 +173,7 @@ int Spanish(CliContext& context, Arguments& args) {
 std::vector<Option> FormatOptions() {
     return OutputOptions("OUT.ASC") +
            std::vector<Option>{
-               IntOption("format", "1-7", AsciiFormat::kFirstDelimiter,
-                         AsciiFormat::kLastDelimiter,
+               IntOption("format", "1-7", AsciiFormat::kFirstDelimiter, AsciiFormat::kLastDelimiter,
                          "the delimiter: 1 comma ... 7 table with semicolon, as in the dialog"),
                ValueOption("decimal", "point|regional", "the decimal separator"),
                FlagOption("no-header", "no header lines"),

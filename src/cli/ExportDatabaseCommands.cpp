@@ -135,11 +135,9 @@ int Vse(CliContext& context, Arguments& args) {
     VseRequest request;
     request.path = c.output;
     request.settings = LoadVseSettings(context.AppSettings());
-    if (auto ew = args.Int("ew"))
-        request.settings.ewNumber = unsigned(*ew);
+    if (auto ew = args.Int("ew")) request.settings.ewNumber = unsigned(*ew);
     if (auto location = args.Int("location")) request.settings.location = *location;
-    if (auto transformer = args.Int("transformer"))
-        request.settings.transformer = *transformer;
+    if (auto transformer = args.Int("transformer")) request.settings.transformer = *transformer;
     auto protocol = args.Value("protocol");
     const std::vector<std::string> named = args.Values("channel");
     const bool all = args.Flag("all-channels");
@@ -150,8 +148,7 @@ int Vse(CliContext& context, Arguments& args) {
     if (!VseChannels(named, all, *doc, context.AppSettings(), request.channels)) return kExitUsage;
     const ExportSource source = ExportSource::Of(*doc);
     std::vector<VseMaximum> maxima;
-    const ExportResult result =
-        ExportVse(source, request, ExportCodePage(), context.Ui(), maxima);
+    const ExportResult result = ExportVse(source, request, ExportCodePage(), context.Ui(), maxima);
     if (result.written && protocol &&
         !PrintProtocol(context, BuildVseProtocol(source, c.file, request, maxima), c.output,
                        *protocol))

@@ -298,17 +298,24 @@ int Print(CliContext& context, Arguments& args) {
 }
 
 const Command kCommands[] = {
-    {"limits default", "limits default --output FILE.GWD [--frequency 50|60]",
-     "write the built-in EN50160 limit value set", WriteDefault,
+    {"limits default",
+     "limits default --output FILE.GWD [--frequency 50|60]",
+     "write the built-in EN50160 limit value set",
+     WriteDefault,
      {ValueOption("output", "FILE.GWD", "the limit value level file to write"),
       IntOption("frequency", "50|60", 50, 60, "the mains frequency of the limits in Hz")},
      "limits default --output mine.gwd --frequency 60"},
-    {"limits show", "limits show FILE.GWD [--json]", "print a limit value level file", Show,
-     {JsonOption()}, "limits show En50160-50Hz.gwd"},
+    {"limits show",
+     "limits show FILE.GWD [--json]",
+     "print a limit value level file",
+     Show,
+     {JsonOption()},
+     "limits show En50160-50Hz.gwd"},
     {"limits set",
      "limits set F.GWD --output G.GWD [FIELD=VALUE...] [--harmonic N=V] [--current-harmonic N=V] "
      "[--signalling F=V] [--interharmonic F=V] [--vse IA,SA,SKV]",
-     "change a limit value level file by the editor's rules", Set,
+     "change a limit value level file by the editor's rules",
+     Set,
      {ValueOption("output", "G.GWD", "the changed limit value level file to write"),
       ListOption("harmonic", "N=V", "the limit of voltage harmonic N in percent (repeatable)"),
       ListOption("current-harmonic", "N=V", "the limit of current harmonic N (repeatable)"),
@@ -316,8 +323,11 @@ const Command kCommands[] = {
       ListOption("interharmonic", "F=V", "the interharmonic limit at F Hz (repeatable)"),
       ValueOption("vse", "IA,SA,SKV", "the VSE values")},
      "limits set En50160-50Hz.gwd --output mine.gwd --harmonic 5=5.5"},
-    {"limits print", "limits print F.GWD --output OUT.pdf", "print a limit value level file to PDF",
-     Print, {ValueOption("output", "OUT.pdf", "the PDF file to write")},
+    {"limits print",
+     "limits print F.GWD --output OUT.pdf",
+     "print a limit value level file to PDF",
+     Print,
+     {ValueOption("output", "OUT.pdf", "the PDF file to write")},
      "limits print En50160-50Hz.gwd --output limits.pdf"},
 };
 

@@ -181,14 +181,18 @@ int Values(CliContext& context, Arguments& args) {
 }
 
 const Command kCommands[] = {
-    {"exceedings", "exceedings FILE --channel ID ... [--status] [--limits FILE.GWD] [--json]",
-     "every interval in which a chosen quantity reached its limit", Exceedings,
+    {"exceedings",
+     "exceedings FILE --channel ID ... [--status] [--limits FILE.GWD] [--json]",
+     "every interval in which a chosen quantity reached its limit",
+     Exceedings,
      {ListOption("channel", "ID", "a quantity to look at, such as 1011 (repeat for more)"),
       FlagOption("status", "the interval status as well"), LimitsOption(), JsonOption()},
      "exceedings week.VXM --channel 1011 --channel 2011 --status"},
     // "values" already prints the channels as CSV; this is the value list's own text.
-    {"value-list", "value-list FILE --channel ID ... [--status] [--json]",
-     "the measurement value list of the channels, as the desktop program shows it", Values,
+    {"value-list",
+     "value-list FILE --channel ID ... [--status] [--json]",
+     "the measurement value list of the channels, as the desktop program shows it",
+     Values,
      {ListOption("channel", "ID", "a channel to list, such as 1011 (repeat for more)"),
       FlagOption("status", "the interval status as well"), JsonOption()},
      "value-list week.VXM --channel 1011"},

@@ -181,34 +181,48 @@ int SetName(CliContext& context, Arguments& args) {
     return RunOperation(context, args, options, &CLoggerOperations::SetDesignation);
 }
 
-const Option kVerbose =
-    FlagOption("verbose", "show the exchange with the Logger on stderr");
+const Option kVerbose = FlagOption("verbose", "show the exchange with the Logger on stderr");
 const Option kYes = FlagOption("yes", "answer yes instead of asking");
 
 const Command kCommands[] = {
-    {"logger connect", "logger connect [--port N] [--baud RATE] [--verbose]",
-     "wake the Logger on COM<N> and print its state", Connect,
-     {PortOption(), BaudOption(), kVerbose}, "logger connect --port 1"},
-    {"logger info", "logger info [--port N] [--baud RATE] [--json] [--verbose]",
-     "identify the Logger on COM<N> and print its information", Info,
-     {PortOption(), BaudOption(), JsonOption(), kVerbose}, "logger info --port 1 --json"},
+    {"logger connect",
+     "logger connect [--port N] [--baud RATE] [--verbose]",
+     "wake the Logger on COM<N> and print its state",
+     Connect,
+     {PortOption(), BaudOption(), kVerbose},
+     "logger connect --port 1"},
+    {"logger info",
+     "logger info [--port N] [--baud RATE] [--json] [--verbose]",
+     "identify the Logger on COM<N> and print its information",
+     Info,
+     {PortOption(), BaudOption(), JsonOption(), kVerbose},
+     "logger info --port 1 --json"},
     {"logger read",
      "logger read [--old] [--port N] [--baud RATE] --output FILE.VXM [--force] [--verbose]",
-     "read the Logger's measurement (or its old job's) into FILE.VXM", Read,
+     "read the Logger's measurement (or its old job's) into FILE.VXM",
+     Read,
      {FlagOption("old", "the measurement of the job before the current one"), PortOption(),
       BaudOption(), ValueOption("output", "FILE.VXM", "the measurement file to write"),
       FlagOption("force", "overwrite the file if it exists"), kVerbose},
      "logger read --port 1 --output week.VXM"},
-    {"logger stop", "logger stop [--port N] [--yes]",
-     "stop the Logger's active job (asks first: --yes answers yes)", Stop, {PortOption(), kYes},
+    {"logger stop",
+     "logger stop [--port N] [--yes]",
+     "stop the Logger's active job (asks first: --yes answers yes)",
+     Stop,
+     {PortOption(), kYes},
      "logger stop --port 1 --yes"},
-    {"logger clock", "logger clock (--set \"YYYY-MM-DD HH:MM:SS\" | --pc) [--port N] [--yes]",
-     "set the Logger's clock to a time or to the PC clock", SetClock,
+    {"logger clock",
+     "logger clock (--set \"YYYY-MM-DD HH:MM:SS\" | --pc) [--port N] [--yes]",
+     "set the Logger's clock to a time or to the PC clock",
+     SetClock,
      {ValueOption("set", "\"YYYY-MM-DD HH:MM:SS\"", "the time to set"),
       FlagOption("pc", "the PC's clock"), PortOption(), kYes},
      "logger clock --pc --port 1 --yes"},
-    {"logger name", "logger name TEXT [--port N] [--yes]",
-     "set the Logger's designation (20 characters at most)", SetName, {PortOption(), kYes},
+    {"logger name",
+     "logger name TEXT [--port N] [--yes]",
+     "set the Logger's designation (20 characters at most)",
+     SetName,
+     {PortOption(), kYes},
      "logger name \"Substation 4\" --port 1"},
 };
 

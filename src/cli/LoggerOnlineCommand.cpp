@@ -87,8 +87,10 @@ int Online(CliContext& context, Arguments& args) {
 }
 
 const Command kCommands[] = {
-    {"logger online", "logger online --seconds N [--channel ID ...] [--port N]",
-     "watch the recording Logger's values once a second, one CSV row per poll", Online,
+    {"logger online",
+     "logger online --seconds N [--channel ID ...] [--port N]",
+     "watch the recording Logger's values once a second, one CSV row per poll",
+     Online,
      {IntOption("seconds", "N", 1, 86400, "how long to watch"),
       ListOption("channel", "ID", "a channel to show, such as 1011 (repeat for more)"),
       PortOption()},

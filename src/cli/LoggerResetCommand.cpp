@@ -140,8 +140,10 @@ int Reset(CliContext& context, Arguments& args) {
 }
 
 const Command kCommands[] = {
-    {"logger reset", "logger reset [--type DESIGNATION] [--port N] [--no-prompt]",
-     "reload the CPU program of a Logger that no longer starts (bootstrap mode)", Reset,
+    {"logger reset",
+     "logger reset [--type DESIGNATION] [--port N] [--no-prompt]",
+     "reload the CPU program of a Logger that no longer starts (bootstrap mode)",
+     Reset,
      {ValueOption("type", "DESIGNATION", "the Logger's type, such as \"Logger 408b\""),
       PortOption(), FlagOption("no-prompt", "try each step once instead of asking before it")},
      "logger reset --type \"Logger 408b\" --port 1"},

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/FileErrorMessage.h"
 #include "app/AppOptions.h"
+#include "app/FileErrorMessage.h"
 #include "app/Startup.h"
 #include "app/StringTable.h"
 #include "cli/Arguments.h"
@@ -117,7 +117,6 @@ bool UnbalanceShown(const MeasurementData& data) {
     return false;
 }
 
-
 int Values(CliContext& context, Arguments& args) {
     const std::vector<std::string> ids = args.Values("channel");
     std::string path;
@@ -169,16 +168,23 @@ int Values(CliContext& context, Arguments& args) {
 }
 
 const Command kCommands[] = {
-    {"info", "info FILE.VXM [--json]",
-     "print what a measurement file holds; --json: the rows of the information dialogs", Info,
-     {JsonOption("the rows of the information dialogs as JSON")}, "info week.VXM"},
-    {"texts", "texts FILE.VXM [--title N=TEXT] [--text N=TEXT]",
-     "show or change the six captions and texts of a measurement's job", Texts,
+    {"info",
+     "info FILE.VXM [--json]",
+     "print what a measurement file holds; --json: the rows of the information dialogs",
+     Info,
+     {JsonOption("the rows of the information dialogs as JSON")},
+     "info week.VXM"},
+    {"texts",
+     "texts FILE.VXM [--title N=TEXT] [--text N=TEXT]",
+     "show or change the six captions and texts of a measurement's job",
+     Texts,
      {ListOption("title", "N=TEXT", "set caption N, 1 to 6 (repeatable)"),
       ListOption("text", "N=TEXT", "set text N, 1 to 6 (repeatable)")},
      "texts week.VXM --title 1=Feeder --text 1=\"Substation 4\""},
-    {"values", "values FILE.VXM --channel ID [--channel ID ...]",
-     "print channels of every interval as CSV", Values,
+    {"values",
+     "values FILE.VXM --channel ID [--channel ID ...]",
+     "print channels of every interval as CSV",
+     Values,
      {ListOption("channel", "ID", "a channel to print, such as 1011 (repeat for more)")},
      "values week.VXM --channel 1011 --channel 2011"},
 };

@@ -103,8 +103,7 @@ const Command kCommands[] = {
      "print a result view of a measurement file, or the job protocol of a job or measurement "
      "file, or the information about a measurement file, into a PDF file",
      Print,
-     std::vector<Option>{ValueOption("output", "OUT.pdf", "the PDF file to write"),
-                         LimitsOption(),
+     std::vector<Option>{ValueOption("output", "OUT.pdf", "the PDF file to write"), LimitsOption(),
                          FlagOption("status", "the interval status in the lists")} +
          CurveOptionList(),
      "print timeplot week.VXM --output week.pdf --channel 1011 --channel 2011"},

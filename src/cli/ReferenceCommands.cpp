@@ -137,14 +137,17 @@ int Cumulative(CliContext& context, Arguments& args) {
 }
 
 const Command kCommands[] = {
-    {"ranges", "ranges FILE [--channel ID ...] [--json]",
-     "measuring range and nominal value of the channels of a measurement", Ranges,
+    {"ranges",
+     "ranges FILE [--channel ID ...] [--json]",
+     "measuring range and nominal value of the channels of a measurement",
+     Ranges,
      {ListOption("channel", "ID", "a channel to show, such as 1011 (repeat for more)"),
       JsonOption()},
      "ranges week.VXM --channel 1011"},
     {"cumulative",
      "cumulative voltage|current FILE [--lower P --upper P] [--scale nominal|limit] [--json]",
-     "voltage or current cumulative frequency of a measurement", Cumulative,
+     "voltage or current cumulative frequency of a measurement",
+     Cumulative,
      {IntOption("lower", "P", 0, 99, "the lower percentage shown"),
       IntOption("upper", "P", 1, 100, "the upper percentage shown"),
       ValueOption("scale", "nominal|limit", "the values relative to the nominal value or limit"),

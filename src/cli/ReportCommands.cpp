@@ -107,14 +107,13 @@ void WriteJson(const CVamor800Doc& doc, const BlockReport& r) {
             header.push_back({{"label", h.label}, {"unit", h.unit}, {"limit", h.limit}});
         Json rows = Json::array();
         for (const StatisticalRow& row : b.statistical) {
-            rows.push_back({{"label", row.label},
-                            {"unit", row.unit},
-                            {"limit", row.limit},
-                            {"merged", row.merged},
-                            {"measured",
-                             CellsJson(r, row.merged, row.measured, row.measuredMark)},
-                            {"deviation",
-                             CellsJson(r, row.merged, row.deviation, row.deviationMark)}});
+            rows.push_back(
+                {{"label", row.label},
+                 {"unit", row.unit},
+                 {"limit", row.limit},
+                 {"merged", row.merged},
+                 {"measured", CellsJson(r, row.merged, row.measured, row.measuredMark)},
+                 {"deviation", CellsJson(r, row.merged, row.deviation, row.deviationMark)}});
         }
         for (const CriticalRow& row : b.critical) {
             Json cells = Json::array();
@@ -169,11 +168,17 @@ int Critical(CliContext& context, Arguments& args) {
 }
 
 const Command kCommands[] = {
-    {"statistics", "statistics FILE [--limits FILE.GWD] [--json]",
-     "the statistical values of a measurement file", Statistics, {LimitsOption(), JsonOption()},
+    {"statistics",
+     "statistics FILE [--limits FILE.GWD] [--json]",
+     "the statistical values of a measurement file",
+     Statistics,
+     {LimitsOption(), JsonOption()},
      "statistics week.VXM --json"},
-    {"critical", "critical FILE [--limits FILE.GWD] [--json]",
-     "the most critical values of a measurement file", Critical, {LimitsOption(), JsonOption()},
+    {"critical",
+     "critical FILE [--limits FILE.GWD] [--json]",
+     "the most critical values of a measurement file",
+     Critical,
+     {LimitsOption(), JsonOption()},
      "critical week.VXM --limits En50160-50Hz.gwd"},
 };
 

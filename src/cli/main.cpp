@@ -61,7 +61,8 @@ public:
         app_.allow_extras();
         app_.require_subcommand(0, 1);
         version_ = app_.add_flag("--version");
-        generate_ = app_.add_option("--generate")->group("");  // man | bash-completion, for the build
+        generate_ =
+            app_.add_option("--generate")->group("");  // man | bash-completion, for the build
         for (const Command* c : AllCommands())
             AddCommand(*c);
     }
@@ -143,9 +144,7 @@ private:
             const std::string name = "--" + std::string(o.name);
             CLI::Option* option = nullptr;
             switch (o.kind) {
-                case OptionKind::kFlag:
-                    option = node->add_flag(name);
-                    break;
+                case OptionKind::kFlag: option = node->add_flag(name); break;
                 case OptionKind::kValue:
                 case OptionKind::kInt:
                     option = node->add_option(name)->multi_option_policy(
@@ -160,8 +159,8 @@ private:
             if (!o.value.empty()) option->type_name(std::string(o.value));
             options[std::string(o.name)] = option;
         }
-        positionals_[&command] =
-            node->add_option("words", words_[&command])->expected(0, CLI::detail::expected_max_vector_size);
+        positionals_[&command] = node->add_option("words", words_[&command])
+                                     ->expected(0, CLI::detail::expected_max_vector_size);
     }
 
     CLI::App app_{"", "varelo-cli"};
@@ -237,7 +236,8 @@ int Run(std::vector<std::string> words) {
     }
     std::string problems;
     for (const std::string& extra : line.Extras())
-        problems += (extra.starts_with("-") ? "unknown option " : "unexpected word ") + extra + "\n";
+        problems +=
+            (extra.starts_with("-") ? "unknown option " : "unexpected word ") + extra + "\n";
     if (!problems.empty()) return Usage(problems, command);
     Arguments args = line.ArgumentsOf(*command);
     CliContext context;

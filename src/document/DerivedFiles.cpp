@@ -163,8 +163,6 @@ DerivedFileOutcome WriteDerivedFile(const MeasurementData& data, const std::stri
     return file.outcome;
 }
 
-
-
 DerivedFilesOutcome CreateDerivedFiles(const CVamor800Doc& doc, UserInterface& ui,
                                        bool askElsewhere) {
     DerivedFilesOutcome outcome;
@@ -177,8 +175,8 @@ DerivedFilesOutcome CreateDerivedFiles(const CVamor800Doc& doc, UserInterface& u
     size_t n = 0;
     for (const auto& [seconds, suffix] :
          {std::pair{kTenMinutes, "10min"}, std::pair{kFifteenMinutes, "15min"}}) {
-        files[n] = PrepareDerivedFile(doc.Data(), source, DerivedFileName(source, suffix),
-                                      seconds, ui, askElsewhere);
+        files[n] = PrepareDerivedFile(doc.Data(), source, DerivedFileName(source, suffix), seconds,
+                                      ui, askElsewhere);
         if (!files[n++].writer) break;
     }
     if (n == 2 && files[1].writer) {

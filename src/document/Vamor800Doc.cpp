@@ -194,9 +194,8 @@ void CVamor800Doc::EvaluateWithExtremes() {
         data_.job, data_.logger, data_.fileVersion, online_, false, false);
     const std::vector<CMeasurementChannel> early = ExtremeChannels(unevaluated);
     ExtremeValueTable table;
-    std::future<void> computing = std::async(std::launch::async, [&] {
-        table.Compute(data_.intervals, early);
-    });
+    std::future<void> computing =
+        std::async(std::launch::async, [&] { table.Compute(data_.intervals, early); });
     Reevaluate(true);
     computing.get();
     std::vector<CMeasurementChannel> rest;

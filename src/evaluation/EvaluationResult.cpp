@@ -108,9 +108,9 @@ void CEvaluationResult::RunIntervalPasses(const EvaluationInput& in, bool full) 
     CHarmonicStatistics* const vh = full ? voltageHarmonics_.get() : nullptr;
     CHarmonicStatistics* const ch = full ? currentHarmonics_.get() : nullptr;
     std::future<void> harmonics;
-    if (vh || ch) harmonics = std::async(std::launch::async, [&in, vh, ch] {
-        RunHarmonicPasses(in.intervals, vh, ch);
-    });
+    if (vh || ch)
+        harmonics = std::async(std::launch::async,
+                               [&in, vh, ch] { RunHarmonicPasses(in.intervals, vh, ch); });
     RunOtherIntervalPasses(in, full);
     if (harmonics.valid()) harmonics.get();  // also hands on a failure of the other thread
 }

@@ -8,10 +8,9 @@ namespace varelo {
 namespace {
 
 constexpr std::pair<int, float> kHarmonics50[] = {
-    {2, 2.0f},  {3, 5.0f},  {4, 1.0f},  {5, 6.0f},  {6, 0.5f},  {7, 5.0f},  {8, 0.5f},
-    {9, 1.5f},  {10, 0.5f}, {11, 3.5f}, {12, 0.5f}, {13, 3.0f}, {14, 0.5f}, {15, 0.5f},
-    {16, 0.5f}, {17, 2.0f}, {18, 0.5f}, {19, 1.5f}, {20, 0.5f}, {21, 0.5f}, {22, 0.5f},
-    {23, 1.5f}, {24, 0.5f}, {25, 1.5f},
+    {2, 2.0f},  {3, 5.0f},  {4, 1.0f},  {5, 6.0f},  {6, 0.5f},  {7, 5.0f},  {8, 0.5f},  {9, 1.5f},
+    {10, 0.5f}, {11, 3.5f}, {12, 0.5f}, {13, 3.0f}, {14, 0.5f}, {15, 0.5f}, {16, 0.5f}, {17, 2.0f},
+    {18, 0.5f}, {19, 1.5f}, {20, 0.5f}, {21, 0.5f}, {22, 0.5f}, {23, 1.5f}, {24, 0.5f}, {25, 1.5f},
 };
 constexpr std::pair<int, float> kHarmonics60[] = {
     {5, 3.26f},  {7, 3.14f},  {11, 2.73f}, {13, 2.51f}, {17, 2.02f}, {19, 1.74f},
@@ -29,9 +28,10 @@ constexpr float kSignallingSlope[] = {
 static_assert(std::size(kSignallingSlope) == (865 - 505) / 5 + 1);
 
 constexpr float kCurrentHarmonics[] = {
-    0,    1.08f, 2.30f, 0.43f, 1.14f, 0.30f, 0.77f, 0.23f, 0.40f, 0.18f, 0.33f, 0.15f, 0.21f, 0.13f,
-    0.15f, 0.12f, 0.13f, 0.10f, 0.12f, 0.09f, 0.11f, 0.08f, 0.10f, 0.08f, 0.09f, 0.07f, 0.08f,
-    0.07f, 0.08f, 0.06f, 0.07f, 0.06f, 0.07f, 0.05f, 0.06f, 0.05f, 0.06f, 0.05f, 0.06f, 0.05f,
+    0,     1.08f, 2.30f, 0.43f, 1.14f, 0.30f, 0.77f, 0.23f, 0.40f, 0.18f,
+    0.33f, 0.15f, 0.21f, 0.13f, 0.15f, 0.12f, 0.13f, 0.10f, 0.12f, 0.09f,
+    0.11f, 0.08f, 0.10f, 0.08f, 0.09f, 0.07f, 0.08f, 0.07f, 0.08f, 0.06f,
+    0.07f, 0.06f, 0.07f, 0.05f, 0.06f, 0.05f, 0.06f, 0.05f, 0.06f, 0.05f,
 };  // orders 1 to 40
 
 float DefaultSignalling(int frequency) {
@@ -51,7 +51,7 @@ int BinEntry(int frequency) {
 
 float DefaultCurrentHarmonicLimit(int order) {
     return order >= 1 && order <= int(std::size(kCurrentHarmonics)) ? kCurrentHarmonics[order - 1]
-                                                                     : 0.0f;
+                                                                    : 0.0f;
 }
 
 int CLimitValues::HarmonicEntry(int order) const {
@@ -88,7 +88,8 @@ void CLimitValues::SetDefaults(int nominalFrequency) {
                                      : std::span<const std::pair<int, float>>(kHarmonics50))
         SetHarmonicLimit(order, limit);
     ClearInterharmonics();
-    for (size_t k = 0; k < kBins; ++k) SignallingVolt[k] = DefaultSignalling(int(k + 1) * 5);
+    for (size_t k = 0; k < kBins; ++k)
+        SignallingVolt[k] = DefaultSignalling(int(k + 1) * 5);
 }
 
 float CLimitValues::HarmonicLimit(int order) const {
@@ -134,7 +135,8 @@ float CLimitValues::CurrentHarmonicLimit(int order) const {
 }
 
 void CLimitValues::ClearHarmonics() {
-    for (int order = 1; order <= int(kOrders); ++order) SetHarmonicLimit(order, 0);
+    for (int order = 1; order <= int(kOrders); ++order)
+        SetHarmonicLimit(order, 0);
 }
 
 void CLimitValues::ClearInterharmonics() {

@@ -31,7 +31,7 @@ CriticalRow Row(std::string unit, std::string time, int column, std::string valu
 // A row of a value at a time: the time as the event list shows it, to the millisecond.
 CriticalRow Row(std::string unit, const CTimeStamp& time, int column, std::string value,
                 std::string duration = "") {
-    return {std::move(unit), CEventListModel::StartText(time), time, column, std::move(value),
+    return {std::move(unit),    CEventListModel::StartText(time), time, column, std::move(value),
             std::move(duration)};
 }
 
@@ -88,8 +88,8 @@ private:
         block.header = std::move(header);
         const std::string unit = block.header[0].unit;
         for (const TopFiveEntry& e : top)
-            block.critical.push_back(Row(unit, e.time, e.phase,
-                                         Written(e.value * scale, decimals).text));
+            block.critical.push_back(
+                Row(unit, e.time, e.phase, Written(e.value * scale, decimals).text));
         out_.blocks.push_back(std::move(block));
     }
 
@@ -102,8 +102,8 @@ private:
             block.critical.push_back(Row("", "", kMiddle, Str(kNoneText)));
         } else {
             for (const EventEntry& e : events.Longest(kind))
-                block.critical.push_back(Row("", e.start, e.phase, "x",
-                                             CEventListModel::DurationText(e.durationMs)));
+                block.critical.push_back(
+                    Row("", e.start, e.phase, "x", CEventListModel::DurationText(e.durationMs)));
         }
         out_.blocks.push_back(std::move(block));
     }
@@ -117,8 +117,7 @@ private:
             block.critical.push_back(Row("V", "", kMiddle, Str(kNoneText)));
         } else {
             for (const EventEntry& e : events.TopDeviations())
-                block.critical.push_back(Row("V", e.start, e.phase,
-                                             Written(e.voltage, 1).text,
+                block.critical.push_back(Row("V", e.start, e.phase, Written(e.voltage, 1).text,
                                              CEventListModel::DurationText(e.durationMs)));
         }
         out_.blocks.push_back(std::move(block));
@@ -132,8 +131,7 @@ private:
             block.critical.push_back(Row("%", "", kMiddle, Str(kNotDefinedText)));
         } else {
             for (const TopFiveEntry& e : u.TopFive())  // raw 0.01 %
-                block.critical.push_back(Row("%", e.time, kMiddle,
-                                             Written(e.value / 100, 2).text));
+                block.critical.push_back(Row("%", e.time, kMiddle, Written(e.value / 100, 2).text));
         }
         out_.blocks.push_back(std::move(block));
     }

@@ -74,9 +74,9 @@ bool WriteHeaderTable(Database& db, const HeaderTableConfiguration& header,
     std::vector<DatabaseColumn> columns;
     for (int i = 0; i < HeaderTableConfiguration::kColumns; ++i) {
         FieldType type = i < 7    ? FieldType::kText80
-                          : i == 7 ? FieldType::kLong
-                          : i == 8 ? FieldType::kSingle
-                                   : FieldType::kDate;
+                         : i == 7 ? FieldType::kLong
+                         : i == 8 ? FieldType::kSingle
+                                  : FieldType::kDate;
         columns.push_back({header.columns[size_t(i)], type, true});
     }
     if (!db.CreateTable(header.name, columns) || !db.PrepareInsert(header.name, columns.size()))

@@ -10,12 +10,11 @@ namespace varelo {
 // Fixed-position fields of a block sent to the Logger. Every write checks its range against
 // the block; bytes that would fall outside it are dropped.
 class ByteWriter {
-  public:
+public:
     explicit ByteWriter(std::span<uint8_t> bytes) : bytes_(bytes) {}
 
     void U8(size_t offset, uint32_t value) {
-        if (offset < bytes_.size())
-            bytes_[offset] = uint8_t(value);
+        if (offset < bytes_.size()) bytes_[offset] = uint8_t(value);
     }
     // Big-endian numbers; signed values go out in two's complement.
     void U16(size_t offset, uint32_t value) {
@@ -32,7 +31,7 @@ class ByteWriter {
             U8(offset + i, i < text.size() ? uint8_t(text[i]) : 0);
     }
 
-  private:
+private:
     std::span<uint8_t> bytes_;
 };
 

@@ -17,7 +17,8 @@ constexpr double kLastSingleJobVersion = 1.075;
 
 // The CPU version as a decimal number, "." as the decimal point whatever the locale.
 double CpuVersionNumber(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
     double value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
@@ -99,7 +100,8 @@ bool CLoggerProtocol::ReadStatus(CLoggerInfo& info, unsigned flags) {
 
     uint32_t loggerFunction = info.MeasurementFunction();
     uint32_t jobFunction = loggerFunction;
-    if (loggerFunction == kMeasFuncA && info.OperatingState != 'K' && (flags & kJobFunctionFromJob)) {
+    if (loggerFunction == kMeasFuncA && info.OperatingState != 'K' &&
+        (flags & kJobFunctionFromJob)) {
         jobFunction = ReadJobFunction();
         if (jobFunction == 0) return false;
     }
@@ -110,8 +112,10 @@ bool CLoggerProtocol::ReadStatus(CLoggerInfo& info, unsigned flags) {
         auto clear = [&](auto& value, int textId) {
             if (value == 0) return;
             std::string text = Msg(textId, {std::to_string(value), "0"});
-            if (multiJob_) diagnostics_.DataError(std::move(text));
-            else diagnostics_.Note(std::move(text));
+            if (multiJob_)
+                diagnostics_.DataError(std::move(text));
+            else
+                diagnostics_.Note(std::move(text));
             value = 0;
         };
         clear(info.currentJob.statisticsMemoryState, 405);
@@ -142,8 +146,8 @@ bool CLoggerProtocol::Identify(CLoggerInfo& info, unsigned flags) {
     if (!ReadHardware(info)) return false;
     settings_.Write(setting::LastUsedBoxType, DeviceDesignation(info));
     if (!ReadSoftware(info)) return false;
-    multiJob_ = CpuVersionNumber(info.VersionCPU) > kLastSingleJobVersion ||
-                info.MeasFunc.starts_with("A");
+    multiJob_ =
+        CpuVersionNumber(info.VersionCPU) > kLastSingleJobVersion || info.MeasFunc.starts_with("A");
     if (multiJob_) {
         MaxNumbers numbers;
         if (!ReadMaxNumbers(numbers)) return false;

@@ -40,10 +40,8 @@ constexpr int kEffectiveEndTexts[6] = {497, 498, 499, 500, 501, 502};
 
 int BasicFamilyCurrentRangeCode(const CMeasurementJob& job) {
     const double clampAmperes = job.PhCurrClampRawVal * 0.01;
-    if (clampAmperes <= 15)
-        return 8;
-    if (clampAmperes <= 150)
-        return 9;
+    if (clampAmperes <= 15) return 8;
+    if (clampAmperes <= 150) return 9;
     return 10;
 }
 
@@ -110,7 +108,7 @@ CTimeStamp SubstituteDate(const int (&fields)[6]) {
 
 // Reads fields of the block, keeps the plausible values and reports every replaced one.
 class JobBlockChecker {
-  public:
+public:
     JobBlockChecker(ByteReader reader, ProtocolDiagnostics& diagnostics)
         : r_(reader), diagnostics_(diagnostics) {}
 
@@ -118,14 +116,10 @@ class JobBlockChecker {
 
     int32_t Value(size_t offset, Width width) const {
         switch (width) {
-            case Width::U8:
-                return r_.U8(offset);
-            case Width::U16:
-                return r_.U16(offset);
-            case Width::I16:
-                return r_.I16(offset);
-            case Width::I32:
-                return r_.I32(offset);
+            case Width::U8: return r_.U8(offset);
+            case Width::U16: return r_.U16(offset);
+            case Width::I16: return r_.I16(offset);
+            case Width::I32: return r_.I32(offset);
         }
         return 0;
     }
@@ -134,8 +128,7 @@ class JobBlockChecker {
     int32_t InRange(size_t offset, Width width, int32_t lo, int32_t hi, int32_t substitute,
                     int textId, bool hundredths = false) {
         const int32_t value = Value(offset, width);
-        if (value >= lo && value <= hi)
-            return value;
+        if (value >= lo && value <= hi) return value;
         Substituted(textId, {Shown(value, hundredths), Shown(substitute, hundredths)});
         return substitute;
     }
@@ -143,8 +136,7 @@ class JobBlockChecker {
     int32_t OneOf(size_t offset, Width width, std::initializer_list<int32_t> kept,
                   int32_t substitute, int textId) {
         const int32_t value = Value(offset, width);
-        if (std::find(kept.begin(), kept.end(), value) != kept.end())
-            return value;
+        if (std::find(kept.begin(), kept.end(), value) != kept.end()) return value;
         Substituted(textId, {Shown(value), Shown(substitute)});
         return substitute;
     }
@@ -157,8 +149,7 @@ class JobBlockChecker {
     // A value the job does not keep: an implausible one is only reported, as it stands.
     void ReportOnly(size_t offset, Width width, int32_t lo, int32_t hi, int textId) {
         const int32_t value = Value(offset, width);
-        if (value < lo || value > hi)
-            Substituted(textId, {Shown(value), Shown(value)});
+        if (value < lo || value > hi) Substituted(textId, {Shown(value), Shown(value)});
     }
 
     // Texts with the received value as %1 and the substitute as %2 (unless the text says
@@ -171,12 +162,11 @@ class JobBlockChecker {
     }
 
     static std::string Shown(int32_t value, bool hundredths = false) {
-        if (!hundredths)
-            return std::to_string(value);
+        if (!hundredths) return std::to_string(value);
         return FormatPrintf("%.2f", {value / 100.0});
     }
 
-  private:
+private:
     ByteReader r_;
     ProtocolDiagnostics& diagnostics_;
 };
@@ -198,10 +188,8 @@ void ReportDate(const WireDate& received, const int (&substitute)[6], const int 
 // An effective start or end; the end may also be "not set" (all zero).
 CTimeStamp DecodeEffectiveDate(const WireDate& date, bool zeroAllowed, const int (&substitute)[6],
                                const int (&textIds)[6], JobBlockChecker& check) {
-    if (zeroAllowed && date.IsZero())
-        return CTimeStamp();
-    if (date.IsValid())
-        return date.ToTimeStamp();
+    if (zeroAllowed && date.IsZero()) return CTimeStamp();
+    if (date.IsValid()) return date.ToTimeStamp();
     ReportDate(date, substitute, textIds, false, check);
     return SubstituteDate(substitute);
 }
@@ -209,8 +197,7 @@ CTimeStamp DecodeEffectiveDate(const WireDate& date, bool zeroAllowed, const int
 std::string InterharmonicText(std::span<const uint8_t> field, int codePage) {
     std::string text;
     for (uint8_t b : field.first(std::min(field.size(), kInterharmonicTextRead))) {
-        if (b >= 32)
-            text += char(b);
+        if (b >= 32) text += char(b);
     }
     return CodePageToUtf8(text, codePage);
 }
@@ -335,8 +322,7 @@ int32_t DecodeCurrentInputs(JobBlockChecker& check, CMeasurementJob& job, bool e
 void DecodeHardwareAndPowers(JobBlockChecker& check, CMeasurementJob& job, bool extendedFamily) {
     const int32_t hardware = check.Reader().I32(657) / 100;
     if (!extendedFamily) {
-        if (hardware != 300)
-            check.Substituted(483, {std::to_string(hardware), "300"});
+        if (hardware != 300) check.Substituted(483, {std::to_string(hardware), "300"});
         job.InstrHardwNr = 300;
     } else {
         if (hardware >= 1 && hardware <= 65535) {
@@ -380,23 +366,20 @@ void DecodeReport(JobBlockChecker& check, CMeasurementJob& job) {
 }  // namespace
 
 int IntervalFromCode(int code) {
-    if (code < 0 || code >= int(std::size(kIntervalSeconds)))
-        return -1;
+    if (code < 0 || code >= int(std::size(kIntervalSeconds))) return -1;
     return kIntervalSeconds[code];
 }
 
 int CodeFromInterval(int seconds) {
     const auto* found =
         std::find(std::begin(kIntervalSeconds), std::end(kIntervalSeconds), seconds);
-    if (found == std::end(kIntervalSeconds))
-        return CodeFromInterval(kFallbackInterval);
+    if (found == std::end(kIntervalSeconds)) return CodeFromInterval(kFallbackInterval);
     return int(found - std::begin(kIntervalSeconds));
 }
 
 int32_t WireHundredths(double value) {
     const double scaled = value * 100 + 0.5;
-    if (std::isnan(scaled))
-        return 0;
+    if (std::isnan(scaled)) return 0;
     constexpr double kMin = std::numeric_limits<int32_t>::min();
     constexpr double kMax = std::numeric_limits<int32_t>::max();
     return int32_t(std::clamp(scaled, kMin, kMax));
@@ -482,8 +465,7 @@ std::array<uint8_t, kJobWriteBlockSize> EncodeJob(const CMeasurementJob& job, bo
 
 bool DecodeJob(std::span<const uint8_t> block, CMeasurementJob& job, bool extendedFamily,
                ProtocolDiagnostics& diagnostics, int codePage) {
-    if (block.size() < kJobReadBlockSize)
-        return false;
+    if (block.size() < kJobReadBlockSize) return false;
     const ByteReader r(block.first(kJobReadBlockSize));
     JobBlockChecker check(r, diagnostics);
 
@@ -512,8 +494,7 @@ bool DecodeJob(std::span<const uint8_t> block, CMeasurementJob& job, bool extend
 }
 
 uint32_t DecodeJobFunction(std::span<const uint8_t> block) {
-    if (block.size() <= 422)
-        return kMeasFuncNotSet;
+    if (block.size() <= 422) return kMeasFuncNotSet;
     return (block[422] & 0x02) != 0 ? kMeasFuncP : kMeasFuncA;
 }
 

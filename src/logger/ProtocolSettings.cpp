@@ -25,7 +25,8 @@ ProtocolSettings ProtocolSettings::Read(Settings& settings) {
     }
     s.baudText = settings.ReadString(setting::BaudRate);
     bool listed = false;
-    for (const char* rate : BaudRates()) listed = listed || s.baudText == rate;
+    for (const char* rate : BaudRates())
+        listed = listed || s.baudText == rate;
     if (!listed) {
         s.baudText = "115200";
         settings.Write(setting::BaudRate, s.baudText);

@@ -9,7 +9,7 @@ namespace varelo {
 
 // The voltage events of a measurement.
 class CEventList : public CRecordList<CEventRecord> {
-  public:
+public:
     // Keeps the events that overlap [start, end].
     size_t RemoveOutside(const CTimeStamp& start, const CTimeStamp& end);
     // Removes events of phases the power system does not have: 2 and 3 of a single-phase

@@ -17,7 +17,7 @@ inline constexpr uint16_t kEventStatusOpen = 0x0040;  // not finished when read
 
 // One voltage event.
 class CEventRecord {
-  public:
+public:
     int32_t Kind = kEventOther;
     double Value = 0;  // V, from Val
     int16_t Status = 0;

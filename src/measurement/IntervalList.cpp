@@ -3,8 +3,7 @@
 namespace varelo {
 
 bool CIntervalList::AddOnline(const CIntervalRecord& record) {
-    if (!Add(record))
-        return false;
+    if (!Add(record)) return false;
     while (size() > kOnlineCapacity)
         RemoveFirst();
     return true;

@@ -8,7 +8,7 @@ namespace varelo {
 
 // The interval records of a measurement with the measurement's scaling.
 class CIntervalList : public CRecordList<CIntervalRecord> {
-  public:
+public:
     // An online document keeps about the last quarter hour of one-second records.
     static constexpr size_t kOnlineCapacity = 1000;
 
@@ -24,7 +24,7 @@ class CIntervalList : public CRecordList<CIntervalRecord> {
     const CRawScaling& Scaling() const { return scaling_; }
     void SetScaling(const CRawScaling& scaling) { scaling_ = scaling; }
 
-  private:
+private:
     CRawScaling scaling_;
 };
 

@@ -17,7 +17,8 @@ constexpr int kUtf8 = 65001;
 // Optional blanks, sign and decimal digits, as the standard integer conversion takes them.
 bool ParseLeadingInteger(std::string_view text, long long& value, size_t& used) {
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     size_t digits = i;
@@ -78,7 +79,8 @@ bool ItemBlockReader::NextReal(double& value) {
     if (!NextValue(rest)) return false;
     // Always "." as the decimal point, whatever the locale.
     size_t i = 0;
-    while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t')) ++i;
+    while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t'))
+        ++i;
     if (i < rest.size() && rest[i] == '+') ++i;
     auto [end, ec] = std::from_chars(rest.data() + i, rest.data() + rest.size(), value);
     if (ec != std::errc()) {
@@ -96,7 +98,8 @@ void ItemBlockReader::Text(std::string_view, std::string& value) {
     // A text without its end tag is empty. A longer text is cut after kMaxTextLength
     // characters, never inside one, and scanning goes on after the part kept: its further "="
     // then shift the later values, as files written elsewhere expect.
-    std::string_view text = end == std::string_view::npos ? std::string_view() : rest.substr(0, end);
+    std::string_view text =
+        end == std::string_view::npos ? std::string_view() : rest.substr(0, end);
     // The 8-bit code pages of older files hold one character per byte.
     text = codePage_ == kUtf8 ? Utf8Prefix(text, kMaxTextLength) : text.substr(0, kMaxTextLength);
     pos_ += text.size();
@@ -162,8 +165,10 @@ void ItemBlockWriter::Text(std::string_view name, const std::string& value) {
     std::string text;
     for (size_t i = 0; i < value.size(); ++i) {
         if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n') continue;
-        if (value[i] == '\n') text += "\r\n";
-        else text += value[i];
+        if (value[i] == '\n')
+            text += "\r\n";
+        else
+            text += value[i];
     }
     Line(name, ReadableText(text, blockEnd_));
 }
@@ -187,7 +192,8 @@ void ItemBlockWriter::SegmentTime(std::string_view name, const CTimeStamp& value
 
 void ItemBlockWriter::Bytes(std::string_view name, const std::array<uint8_t, 6>& value) {
     char text[13];
-    for (size_t i = 0; i < value.size(); ++i) std::snprintf(text + 2 * i, 3, "%02X", value[i]);
+    for (size_t i = 0; i < value.size(); ++i)
+        std::snprintf(text + 2 * i, 3, "%02X", value[i]);
     Line(name, std::string_view(text, 12));
 }
 

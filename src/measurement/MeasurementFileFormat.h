@@ -8,7 +8,8 @@ namespace varelo {
 namespace file_format {
 inline constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 inline constexpr std::string_view kComment = "<!--Varelo measurement data-->";
-inline constexpr std::string_view kInternalComment = "<!--internal dependences, please do not edit-->";
+inline constexpr std::string_view kInternalComment =
+    "<!--internal dependences, please do not edit-->";
 inline constexpr std::string_view kRoot = "Vamor";
 inline constexpr std::string_view kVersionLines[] = {
     "<Version>1.0.2</Version>", "<Version>1.0.1</Version>", "<Version>1.0.0</Version>"};

@@ -8,7 +8,7 @@ class CMeasurementJob;
 // its job. Every factor is finite: a missing range, a transformer with secondary 0 or a
 // nominal voltage of 0 gives a factor of 0, so values scale to 0 instead of to inf or NaN.
 class CRawScaling {
-  public:
+public:
     // Voltage harmonics: volts per raw unit relative to the input range.
     static constexpr double kHarmonicFactor = 4.201281777397992e-05;
     // Raw full scale of voltages, currents and powers, and of fundamental values of A and P.

@@ -62,8 +62,7 @@ int64_t GetColumnValue(const Record& record, const RecordColumn& column) {
             std::memcpy(&v, at, sizeof v);
             return v;
         }
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
@@ -87,8 +86,7 @@ void SetColumnValue(Record& record, const RecordColumn& column, int64_t value) {
             std::memcpy(at, &v, sizeof v);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

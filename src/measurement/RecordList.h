@@ -12,7 +12,7 @@ namespace varelo {
 // records themselves plus a little bookkeeping, and dropping the head is cheap.
 template <typename Record>
 class CRecordList {
-  public:
+public:
     using const_iterator = typename std::deque<Record>::const_iterator;
     using iterator = typename std::deque<Record>::iterator;
 
@@ -26,8 +26,7 @@ class CRecordList {
         }
     }
     void RemoveFirst() {
-        if (!records_.empty())
-            records_.pop_front();
+        if (!records_.empty()) records_.pop_front();
     }
     void Clear() { records_.clear(); }
     // Removes the records for which `remove` holds; returns how many went.
@@ -50,7 +49,7 @@ class CRecordList {
     iterator begin() { return records_.begin(); }
     iterator end() { return records_.end(); }
 
-  private:
+private:
     std::deque<Record> records_;
 };
 

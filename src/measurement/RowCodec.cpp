@@ -17,7 +17,8 @@ constexpr std::string_view kClose = "</i>";
 
 // The standard integer conversion: blanks, sign, digits; no digits gives 0.
 int64_t ParseInteger(const char* p, const char* end) {
-    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
     bool negative = false;
     if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
     uint64_t v = 0;
@@ -29,7 +30,8 @@ int64_t ParseInteger(const char* p, const char* end) {
 }
 
 int64_t ParseRealTruncated(const char* p, const char* end) {
-    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
     if (p < end && *p == '+') ++p;
     double v = 0;
     auto [next, ec] = std::from_chars(p, end, v);
@@ -53,7 +55,8 @@ Result Parse(std::string_view line, std::string_view closingTag,
     if (line.size() <= kOpen.size() + kClose.size() || !line.starts_with(kOpen) ||
         !line.ends_with(kClose))
         return Result::Bad;
-    std::string_view content = line.substr(kOpen.size(), line.size() - kOpen.size() - kClose.size());
+    std::string_view content =
+        line.substr(kOpen.size(), line.size() - kOpen.size() - kClose.size());
     if (content.front() != ',') return Result::Bad;
     record = Record();
     // One pass over the values: p stands on the comma before the next value.
@@ -63,7 +66,8 @@ Result Parse(std::string_view line, std::string_view closingTag,
         if (p >= end) break;  // no further comma: the row has ended
         const char* value = ++p;
         if (column.type == ColumnType::TimeStamp) {
-            const char* valueEnd = static_cast<const char*>(std::memchr(value, ',', size_t(end - value)));
+            const char* valueEnd =
+                static_cast<const char*>(std::memchr(value, ',', size_t(end - value)));
             if (!valueEnd) valueEnd = end;
             CTimeStamp t;
             if (t.ParseFilePrefix(std::string_view(value, size_t(valueEnd - value))) > 0)
@@ -78,10 +82,12 @@ Result Parse(std::string_view line, std::string_view closingTag,
         bool negative = false;
         if (*p == '-' || *p == '+') negative = *p++ == '-';
         uint64_t v = 0;
-        for (unsigned digit; (digit = unsigned(*p - '0')) < 10; ++p) v = v * 10 + digit;
+        for (unsigned digit; (digit = unsigned(*p - '0')) < 10; ++p)
+            v = v * 10 + digit;
         if (p < end && *p != ',') {
             if (realCounters || *value == ' ' || *value == '\t') {  // the slow, general way
-                const char* valueEnd = static_cast<const char*>(std::memchr(value, ',', size_t(end - value)));
+                const char* valueEnd =
+                    static_cast<const char*>(std::memchr(value, ',', size_t(end - value)));
                 if (!valueEnd) valueEnd = end;
                 int64_t parsed = realCounters ? ParseRealTruncated(value, valueEnd)
                                               : ParseInteger(value, valueEnd);
@@ -137,7 +143,8 @@ template Result Parse(std::string_view, std::string_view, std::span<const Record
                       CStatisticSegment&);
 template Result Parse(std::string_view, std::string_view, std::span<const RecordColumn>, bool,
                       CEventRecord&);
-template void Format(const CIntervalRecord&, int, std::span<const RecordColumn>, bool, std::string&);
+template void Format(const CIntervalRecord&, int, std::span<const RecordColumn>, bool,
+                     std::string&);
 template void Format(const CStatisticSegment&, int, std::span<const RecordColumn>, bool,
                      std::string&);
 template void Format(const CEventRecord&, int, std::span<const RecordColumn>, bool, std::string&);

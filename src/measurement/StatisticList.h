@@ -7,7 +7,7 @@ namespace varelo {
 
 // The statistic segments of a measurement.
 class CStatisticList : public CRecordList<CStatisticSegment> {
-  public:
+public:
     // Keeps the segments with start <= DateTime <= end.
     size_t RemoveOutside(const CTimeStamp& start, const CTimeStamp& end) {
         return RemoveIf(

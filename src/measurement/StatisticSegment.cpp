@@ -19,10 +19,8 @@ constexpr int k60HzOffset = 1000;
 // hz x 100 + 0.5, truncated; clamped so that no bound overflows the conversion.
 long long Hundredths(double hz) {
     double v = std::trunc(hz * 100 + 0.5);
-    if (v < -1e12)
-        return -1000000000000LL;
-    if (v > 1e12)
-        return 1000000000000LL;
+    if (v < -1e12) return -1000000000000LL;
+    if (v > 1e12) return 1000000000000LL;
     return (long long)v;
 }
 
@@ -34,22 +32,19 @@ void CStatisticSegment::Accumulate(const CStatisticSegment& other) {
 }
 
 int CStatisticSegment::FrequencyClassLimit(int index, int nominalFrequency) {
-    if (index < 0 || index >= kFrequencyClasses)
-        return 0;
+    if (index < 0 || index >= kFrequencyClasses) return 0;
     return kLimits50Hz[size_t(index)] + (nominalFrequency == 60 ? k60HzOffset : 0);
 }
 
 uint64_t CStatisticSegment::CountFrequencyRange(double lowHz, double highHz,
                                                 int nominalFrequency) const {
-    if (std::isnan(lowHz) || std::isnan(highHz))
-        return 0;
+    if (std::isnan(lowHz) || std::isnan(highHz)) return 0;
     const long long low = Hundredths(lowHz);
     const long long high = Hundredths(highHz);
     uint64_t count = 0;
     for (int i = 0; i < kFrequencyClasses; ++i) {
         const int limit = FrequencyClassLimit(i, nominalFrequency);
-        if (limit >= low && limit <= high)
-            count += Freq10sec[size_t(i)];
+        if (limit >= low && limit <= high) count += Freq10sec[size_t(i)];
     }
     return count;
 }

@@ -14,7 +14,7 @@ inline constexpr int kSignallingClasses = 20;
 // One statistic segment: the histogram of the 10-second frequency values and the
 // mains-signalling voltage histograms, as counted by the Logger. All zero when new.
 class CStatisticSegment {
-  public:
+public:
     int16_t Status = 0;  // 0x40 line interruption, 0x20 sync error, 0x10 voltage overflow
     CTimeStamp DateTime;
     std::array<uint32_t, kFrequencyClasses> Freq10sec{};

@@ -148,8 +148,7 @@ int CTimeStamp::Compare(const CTimeStamp& other) const {
     const int16_t b[] = {other.year,   other.month,  other.day,        other.hour,
                          other.minute, other.second, other.millisecond};
     for (size_t i = 0; i < std::size(a); ++i) {
-        if (a[i] != b[i])
-            return a[i] < b[i] ? -1 : 1;
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
     }
     return 0;
 }
@@ -178,22 +177,19 @@ int CTimeStamp::SecondsOfDay() const {
 }
 
 int CTimeStamp::ComputeWeekday() const {
-    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
-        return 0;
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return 0;
     return WeekdayFromDays(DayNumber(*this));
 }
 
 std::time_t CTimeStamp::ToCalendarTime() const {
-    if (!IsValidDateTime())
-        return -1;
+    if (!IsValidDateTime()) return -1;
     std::tm tm = ToTm(*this);
     return std::mktime(&tm);
 }
 
 CTimeStamp CTimeStamp::FromCalendarTime(std::time_t time) {
     std::tm tm{};
-    if (!localtime_r(&time, &tm))
-        return {};
+    if (!localtime_r(&time, &tm)) return {};
     return CTimeStamp(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
                       tm.tm_sec);
 }
@@ -234,8 +230,7 @@ bool CTimeStamp::IsLeapYear(int y) {
 
 int CTimeStamp::DaysInMonth(int y, int m) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m < 1 || m > 12)
-        return 0;
+    if (m < 1 || m > 12) return 0;
     return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
 }
 

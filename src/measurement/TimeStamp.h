@@ -14,7 +14,7 @@ namespace varelo {
 // ignores it. (Measurement segments of a job use only weekday, hour and minute, which is why
 // equality still looks at every field.)
 class CTimeStamp {
-  public:
+public:
     int16_t year = 0;  // four digits
     int16_t month = 0;
     int16_t day = 0;

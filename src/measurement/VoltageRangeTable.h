@@ -18,8 +18,7 @@ constexpr double VoltageInputRange(int rangeCode, bool phaseToPhase) {
         {230, 400},
         {480, 830},
     }};
-    if (rangeCode < 1 || rangeCode > int(kRanges.size()))
-        return 0;
+    if (rangeCode < 1 || rangeCode > int(kRanges.size())) return 0;
     return kRanges[size_t(rangeCode - 1)][phaseToPhase ? 1 : 0];
 }
 

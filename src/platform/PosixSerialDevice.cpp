@@ -40,16 +40,21 @@ using SteadyClock = std::chrono::steady_clock;
 // Milliseconds left until the deadline, for poll(); -1 waits without limit.
 int RemainingMs(bool unlimited, SteadyClock::time_point deadline) {
     if (unlimited) return -1;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
 // Modem-control and counter ioctls do not exist on pseudo-terminals; that is no failure.
-bool NotSupported(int err) { return err == ENOTTY || err == EINVAL || err == ENOTSUP; }
+bool NotSupported(int err) {
+    return err == ENOTTY || err == EINVAL || err == ENOTSUP;
+}
 
 }  // namespace
 
-PosixSerialDevice::~PosixSerialDevice() { Close(); }
+PosixSerialDevice::~PosixSerialDevice() {
+    Close();
+}
 
 OsError PosixSerialDevice::Open(const std::string& path) {
     Close();
@@ -140,7 +145,8 @@ OsError PosixSerialDevice::SetLineSettings(const SerialLineSettings& settings) {
 OsError PosixSerialDevice::Read(uint8_t* buffer, size_t count, size_t& received) {
     received = 0;
     if (!IsOpen()) return OsError::FromErrno(EBADF);
-    uint64_t totalMs = uint64_t(timeouts_.readTotalMultiplier) * count + timeouts_.readTotalConstant;
+    uint64_t totalMs =
+        uint64_t(timeouts_.readTotalMultiplier) * count + timeouts_.readTotalConstant;
     bool unlimited = totalMs == 0 && timeouts_.readInterval == 0;
     auto deadline = SteadyClock::now() + std::chrono::milliseconds(totalMs);
     while (received < count) {

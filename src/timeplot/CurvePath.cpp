@@ -41,7 +41,6 @@ std::pair<size_t, size_t> Overlapping(const CurveData& data, int64_t start, int6
     return {size_t(first - times.begin()), size_t(last - times.begin())};
 }
 
-
 // Repeated points add nothing to a line, but a device may draw a zero-length end as a dot.
 void Append(Polyline& line, PathPoint point) {
     if (line.empty() || !(line.back() == point)) line.push_back(point);

@@ -23,8 +23,8 @@ DiagramSettings DiagramSettings::Read(Settings& settings) {
     const int period = settings.ReadInt(setting::TimePeriod);
     d.period = period >= kFirstPeriod && period <= kMeasurementPeriod ? period : kMeasurementPeriod;
     const int mode = settings.ReadInt(setting::Yscaling);
-    d.scalingMode = mode >= kScaleMeasuringRange && mode <= kScaleManual ? mode
-                                                                          : kScaleMeasuringRange;
+    d.scalingMode =
+        mode >= kScaleMeasuringRange && mode <= kScaleManual ? mode : kScaleMeasuringRange;
     if (d.scalingMode != mode) WriteScalingMode(settings, d.scalingMode);
     const int width = settings.ReadInt(setting::CurveWidth);
     d.widthChoice = width >= 0 && width <= 2 ? width : 0;

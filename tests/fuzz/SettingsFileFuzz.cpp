@@ -27,8 +27,8 @@ std::vector<Value> ValuesOf(const std::string& text, SettingsStore& store) {
     const IniFile ini = IniFile::Parse(text);
     for (const IniFile::Section& section : ini.Sections())
         for (const IniFile::Entry& entry : section.entries)
-            values.push_back({section.name, entry.key,
-                              store.GetString(section.name, entry.key, "\x01 absent")});
+            values.push_back(
+                {section.name, entry.key, store.GetString(section.name, entry.key, "\x01 absent")});
     return values;
 }
 

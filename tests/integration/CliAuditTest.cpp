@@ -135,9 +135,8 @@ TEST_F(CliAuditTest, AuditReadsRestructuredPrintoutsAndRefusesACutOne) {
     for (const auto& t : tools) {
         SCOPED_TRACE(t.options);
         const std::string out = dir.File(t.name);
-        const test::ProgramResult tool =
-            RunProgram("qpdf " + std::string(t.options) + " " + ShellQuote(pdf) + " " +
-                       ShellQuote(out));
+        const test::ProgramResult tool = RunProgram("qpdf " + std::string(t.options) + " " +
+                                                    ShellQuote(pdf) + " " + ShellQuote(out));
         ASSERT_EQ(tool.status, 0) << tool.output;
         if (std::string(t.options).find("object-streams") != std::string::npos) {
             EXPECT_NE(test::ReadAll(out).find("/ObjStm"), std::string::npos);
@@ -150,8 +149,8 @@ TEST_F(CliAuditTest, AuditReadsRestructuredPrintoutsAndRefusesACutOne) {
     }
 
     const std::string whole = test::ReadAll(pdf);
-    for (const std::string& cut : {whole.substr(0, whole.size() / 2),
-                                   whole.substr(0, whole.size() - 40)}) {
+    for (const std::string& cut :
+         {whole.substr(0, whole.size() / 2), whole.substr(0, whole.size() - 40)}) {
         SCOPED_TRACE(cut.size());
         dir.Write("cut.pdf", cut);
         const test::ProgramResult r = Cli("audit " + ShellQuote(dir.File("cut.pdf")) + audit);
@@ -208,8 +207,8 @@ TEST_F(CliAuditTest, FilesWithoutAnAuditTrailAreRefused) {
                   std::string::npos)
             << r.output;
     }
-    const test::ProgramResult missing = Cli("audit " + ShellQuote(dir.File("missing.pdf")) +
-                                            " --measurement " + ShellQuote(file));
+    const test::ProgramResult missing =
+        Cli("audit " + ShellQuote(dir.File("missing.pdf")) + " --measurement " + ShellQuote(file));
     EXPECT_EQ(missing.status, 1) << missing.output;
 }
 

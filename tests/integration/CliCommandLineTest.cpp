@@ -24,12 +24,12 @@ class CliCommandLineTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new test::TempDir;
-        ASSERT_EQ(RunProgram(test::BuiltProgramLine(
-                                 dir_->Path(), "logger-sim",
-                                 "generate --function A --intervals 144 --output " +
-                                     ShellQuote(File())))
-                      .status,
-                  0);
+        ASSERT_EQ(
+            RunProgram(test::BuiltProgramLine(
+                           dir_->Path(), "logger-sim",
+                           "generate --function A --intervals 144 --output " + ShellQuote(File())))
+                .status,
+            0);
     }
     static void TearDownTestSuite() {
         delete dir_;
@@ -57,8 +57,8 @@ TEST_F(CliCommandLineTest, HelpShowsTheCommandsOwnUsageOptionsAndExample) {
         std::vector<std::string> notShown;
     } cases[] = {
         {"export ascii intervals --help",
-         {"Usage: varelo-cli export ascii intervals FILE --output OUT.ASC",
-          "  --output OUT.ASC ", "  --format 1-7 ", "Example:\n  varelo-cli export ascii intervals "},
+         {"Usage: varelo-cli export ascii intervals FILE --output OUT.ASC", "  --output OUT.ASC ",
+          "  --format 1-7 ", "Example:\n  varelo-cli export ascii intervals "},
          {"export ascii events", "logger"}},
         // A group of commands: the help of each command in it.
         {"export ascii --help",
@@ -125,8 +125,8 @@ TEST_F(CliCommandLineTest, BadLinesAreRefusedByNameBeforeTheCommandRuns) {
 // The completion script offers each command's words and options, and the usage line of every
 // command names exactly the options its definition declares.
 TEST_F(CliCommandLineTest, CompletionAndUsageFollowTheDefinitions) {
-    const std::string script = std::string(VARELO_BIN_DIR) +
-                               "/../share/bash-completion/completions/varelo-cli";
+    const std::string script =
+        std::string(VARELO_BIN_DIR) + "/../share/bash-completion/completions/varelo-cli";
     ASSERT_TRUE(std::filesystem::exists(script)) << script;
     auto complete = [&](const std::string& line) {
         const std::string command =

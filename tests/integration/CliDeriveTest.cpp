@@ -134,8 +134,8 @@ TEST_F(CliDeriveTest, DerivedFilesAreReplacedTogetherAndKillsLeaveNothing) {
         dir.Path(), "logger-sim",
         "generate --function A --intervals 8064 --interval 300 --output " + ShellQuote(weeks)));
     ASSERT_EQ(generated.status, 0) << generated.output;
-    const std::vector<std::string> expected = {"day.VXM",     "day10min.VXM",      "day15min.VXM",
-                                               "weeks.VXM",   "weeks10min.VXM", "weeks15min.VXM"};
+    const std::vector<std::string> expected = {"day.VXM",   "day10min.VXM",   "day15min.VXM",
+                                               "weeks.VXM", "weeks10min.VXM", "weeks15min.VXM"};
     const auto names = [&] {
         std::vector<std::string> found;
         for (const auto& entry : fs::directory_iterator(dir.Path()))

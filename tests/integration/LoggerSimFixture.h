@@ -14,7 +14,7 @@ namespace varelo::sim {
 // built-in commands the Logger knows kFake, a command with a fixed multi-byte answer, so that
 // repeats and faults of an ordinary answer can be seen.
 class LoggerSimFixture : public ::testing::Test {
-  protected:
+protected:
     static constexpr uint8_t kFake = 'g';
     // Neither starts with a state character nor is all printable.
     static std::string FakeAnswer() { return std::string("DATA\0\xFF\r\n", 8); }

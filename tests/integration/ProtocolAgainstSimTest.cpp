@@ -16,7 +16,8 @@ protected:
     static constexpr uint8_t kLong = 'g';  // a test command with a 131-byte answer
     static std::string LongAnswer() {
         std::string a(131, '\0');
-        for (size_t i = 0; i < a.size(); ++i) a[i] = char('A' + i % 26);
+        for (size_t i = 0; i < a.size(); ++i)
+            a[i] = char('A' + i % 26);
         return a;
     }
 
@@ -66,8 +67,7 @@ TEST_F(ProtocolAgainstSimTest, BootModeAndBusyLoggersGetNoEndCommand) {
     struct Case {
         char state;
         int result;
-    } cases[] = {{'P', CLoggerProtocol::kNotRunningApplication},
-                 {'$', CLoggerProtocol::kNoAnswer}};
+    } cases[] = {{'P', CLoggerProtocol::kNotRunningApplication}, {'$', CLoggerProtocol::kNoAnswer}};
     for (const auto& c : cases) {
         sim::Scenario scenario;
         scenario.state = uint8_t(c.state);

@@ -47,7 +47,8 @@ OsError FakeSerialDevice::Read(uint8_t* buffer, size_t count, size_t& received) 
         input.pop_front();
     }
     if (received < count && clock_)
-        clock_->Advance(uint32_t(count) * timeouts.readTotalMultiplier + timeouts.readTotalConstant);
+        clock_->Advance(uint32_t(count) * timeouts.readTotalMultiplier +
+                        timeouts.readTotalConstant);
     return {};
 }
 
@@ -77,7 +78,8 @@ std::vector<uint32_t> FakeSerialDevice::ReadTimeouts(size_t count) const {
 
 std::string FakeSerialDevice::WrittenBytes() const {
     std::string all;
-    for (const auto& w : writes) all.append(w.begin(), w.end());
+    for (const auto& w : writes)
+        all.append(w.begin(), w.end());
     return all;
 }
 

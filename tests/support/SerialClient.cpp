@@ -14,8 +14,7 @@ std::string SerialClient::Read(size_t count, uint32_t timeoutMs) {
     std::string bytes(count, '\0');
     size_t received = 0;
     device_.SetTimeouts({0, 0, timeoutMs, 1, 2000});
-    if (device_.Read(reinterpret_cast<uint8_t*>(bytes.data()), count, received).Failed())
-        return {};
+    if (device_.Read(reinterpret_cast<uint8_t*>(bytes.data()), count, received).Failed()) return {};
     bytes.resize(received);
     return bytes;
 }

@@ -37,13 +37,11 @@ SimProcess::~SimProcess() {
         Signal(SIGKILL);
         Wait();
     }
-    if (!outputPath_.empty())
-        ::unlink(outputPath_.c_str());
+    if (!outputPath_.empty()) ::unlink(outputPath_.c_str());
 }
 
 bool SimProcess::Start(const std::vector<std::string>& args) {
-    if (pid_ > 0 || outputPath_.empty())
-        return false;
+    if (pid_ > 0 || outputPath_.empty()) return false;
     std::vector<char*> argv;
     argv.push_back(executable_.data());
     for (const auto& a : args)
@@ -69,8 +67,7 @@ bool SimProcess::Start(const std::vector<std::string>& args) {
     int rc = ::posix_spawn(&pid_, executable_.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (rc != 0)
-        pid_ = -1;
+    if (rc != 0) pid_ = -1;
     status_ = -1;
     return rc == 0;
 }
@@ -78,13 +75,11 @@ bool SimProcess::Start(const std::vector<std::string>& args) {
 bool SimProcess::Serve(const std::string& linkPath, std::vector<std::string> args,
                        std::chrono::milliseconds timeout) {
     args.insert(args.begin(), {"--link", linkPath});
-    if (!Start(args))
-        return false;
+    if (!Start(args)) return false;
     auto deadline = std::chrono::steady_clock::now() + timeout;
     std::error_code ec;
     while (!std::filesystem::exists(linkPath, ec)) {
-        if (!Running() || std::chrono::steady_clock::now() > deadline)
-            return false;
+        if (!Running() || std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(kPollStep);
     }
     return true;
@@ -97,20 +92,17 @@ bool SimProcess::Signal(int signal) const {
 int SimProcess::Wait(std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (Running()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return -1;
+        if (std::chrono::steady_clock::now() > deadline) return -1;
         std::this_thread::sleep_for(kPollStep);
     }
     return status_;
 }
 
 bool SimProcess::Running() {
-    if (pid_ <= 0)
-        return false;
+    if (pid_ <= 0) return false;
     int status = 0;
     pid_t result = ::waitpid(pid_, &status, WNOHANG);
-    if (result == 0)
-        return true;
+    if (result == 0) return true;
     pid_ = -1;
     if (result < 0)
         status_ = -1;

@@ -12,7 +12,8 @@ namespace varelo {
 QString QtTranslationName(const Language& language) {
     // Qt has no European Portuguese; the Brazilian one names the same buttons.
     static const std::pair<std::string_view, const char*> kNames[] = {
-        {"GER", "de"}, {"FRA", "fr"}, {"ITL", "it"}, {"SPA", "es"}, {"PTG", "pt_BR"}, {"CHN", "zh_CN"}};
+        {"GER", "de"}, {"FRA", "fr"},    {"ITL", "it"},
+        {"SPA", "es"}, {"PTG", "pt_BR"}, {"CHN", "zh_CN"}};
     for (const auto& [code, name] : kNames) {
         if (code == language.code) return QString::fromLatin1(name);
     }

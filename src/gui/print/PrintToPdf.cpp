@@ -1,5 +1,5 @@
-#include "gui/app/RuntimeFolder.h"
 #include "gui/print/PrintToPdf.h"
+#include "gui/app/RuntimeFolder.h"
 
 #include <QApplication>
 #include <QPageLayout>
@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/FileErrorMessage.h"
 #include "app/AppOptions.h"
+#include "app/FileErrorMessage.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
 #include "document/Vamor800Doc.h"

@@ -232,8 +232,8 @@ void PzdPainter::PaintLimitLine(QPainter& painter, const QRectF& diagram,
     const QColor color = p_.colors[size_t(curve + 1)];
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
-    for (const Polyline& area : LimitFill(*p_.data, curve, range, Geometry(diagram), columns, p_.upperLimit,
-                                          p_.hasLowerLimit, p_.lowerLimit))
+    for (const Polyline& area : LimitFill(*p_.data, curve, range, Geometry(diagram), columns,
+                                          p_.upperLimit, p_.hasLowerLimit, p_.lowerLimit))
         painter.drawPolygon(Polygon(area));
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(color, 0, Qt::DashLine));

@@ -13,7 +13,7 @@ namespace {
 
 // A "Read Measurement Job Data" answer put together byte by byte at the Logger's offsets.
 class ReadBlock {
-  public:
+public:
     ReadBlock() : bytes_(697, 0) {}
 
     ReadBlock& Set(size_t offset, std::vector<uint8_t> values) {
@@ -33,7 +33,7 @@ class ReadBlock {
         return bytes_;
     }
 
-  private:
+private:
     std::vector<uint8_t> bytes_;
 };
 

@@ -19,8 +19,8 @@ void ExpectFixtureRecords(const MeasurementData& d, bool withCurrentInterharmoni
     EXPECT_EQ(r.DateTime, CTimeStamp(2026, 3, 2, 10, 20, 0));
     EXPECT_EQ(r.Freq10min, 5001);
     EXPECT_EQ(r.UnbalAngleL1L3, 19200);
-    EXPECT_EQ(r.NeutralCurrMaxRawVal, 11);   // after the discarded column
-    EXPECT_EQ(r.RealPowMinTotRawVal, 17);    // after the discarded column
+    EXPECT_EQ(r.NeutralCurrMaxRawVal, 11);  // after the discarded column
+    EXPECT_EQ(r.RealPowMinTotRawVal, 17);   // after the discarded column
     EXPECT_EQ(r.DistPowMaxTotRawVal, 25);
     EXPECT_EQ(r.VoltAvgPhaseLxRawVal[2], 23002);
     EXPECT_EQ(r.FlickPstPhaseLxRawVal[1], 501);
@@ -42,8 +42,8 @@ void ExpectFixtureRecords(const MeasurementData& d, bool withCurrentInterharmoni
 }
 
 TEST(OlderMeasurementFiles, ReadDiscardingTheirExtraColumnsAndRewrittenAsNewest) {
-    for (auto [name, version] : {std::pair{"measurement-v100-A.VXM", 100},
-                                 std::pair{"measurement-v101-A.VXM", 101}}) {
+    for (auto [name, version] :
+         {std::pair{"measurement-v100-A.VXM", 100}, std::pair{"measurement-v101-A.VXM", 101}}) {
         SCOPED_TRACE(name);
         test::TempDir dir;
         std::string path = dir.File("m.VXM");
@@ -125,9 +125,10 @@ TEST(ReplaceJob, NewestFileKeepsEveryOtherLine) {
 
 TEST(ReplaceJob, AnUnreadableFileStaysAsItWas) {
     test::TempDir dir;
-    dir.Write("m.VXM", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Vamor>\r\n"
-                       "<Version>1.0.0</Version>\r\n<KelvaroJob>\r\n<t>MeasFunc=3</t>\r\n"
-                       "</KelvaroJob>\r\n");  // no series: unreadable
+    dir.Write("m.VXM",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Vamor>\r\n"
+              "<Version>1.0.0</Version>\r\n<KelvaroJob>\r\n<t>MeasFunc=3</t>\r\n"
+              "</KelvaroJob>\r\n");  // no series: unreadable
     test::RecordingUserInterface ui;
     EXPECT_FALSE(ReplaceJob(dir.File("m.VXM"), CMeasurementJob(), ui));
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{374});

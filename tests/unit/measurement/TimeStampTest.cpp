@@ -168,14 +168,14 @@ TEST(TimeStamp, FileTextWithoutMillisecondsReadsWithZero) {
 
 // Sets the process's time zone for its lifetime.
 class ScopedTimeZone {
-  public:
+public:
     explicit ScopedTimeZone(const char* zone) : env_(std::in_place, "TZ", zone) { tzset(); }
     ~ScopedTimeZone() {
         env_.reset();
         tzset();
     }
 
-  private:
+private:
     std::optional<test::ScopedEnv> env_;
 };
 
