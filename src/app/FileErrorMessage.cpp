@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "app/FileFault.h"
 #include "app/StringTable.h"
 #include "app/TextKeys.h"
 #include "app/UserInterface.h"
@@ -44,12 +45,15 @@ void ShowFileError(UserInterface& ui, const OsError& error, const std::string& f
                    MessageIcon::Warning);
 }
 
-void ShowReadFailure(UserInterface& ui, const std::string& fileName) {
+void ShowReadFailure(UserInterface& ui, const std::string& fileName, const FileFault* fault) {
     constexpr int kUnreadableFile = 374;
-    if (const OsError error = FileOpenError(fileName); error.Failed())
+    if (const OsError error = FileOpenError(fileName); error.Failed()) {
         ShowFileError(ui, error, fileName);
-    else
-        ui.ShowMessage(kUnreadableFile, Str(kUnreadableFile), MessageIcon::Warning);
+        return;
+    }
+    std::string text = Str(kUnreadableFile);
+    if (fault && *fault) text += "\n" + FileFaultText(*fault);
+    ui.ShowMessage(kUnreadableFile, text, MessageIcon::Warning);
 }
 
 }  // namespace varelo

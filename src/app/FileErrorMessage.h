@@ -18,8 +18,11 @@ class UserInterface;
 // The failure as a warning with its number.
 void ShowFileError(UserInterface& ui, const OsError& error, const std::string& fileName);
 
+struct FileFault;
+
 // A file that could not be read: the system's reason when it cannot even be opened (missing,
-// not permitted), else message 374, its content is at fault.
-void ShowReadFailure(UserInterface& ui, const std::string& fileName);
+// not permitted), else message 374, its content is at fault, with the fault's place if known.
+void ShowReadFailure(UserInterface& ui, const std::string& fileName,
+                     const FileFault* fault = nullptr);
 
 }  // namespace varelo

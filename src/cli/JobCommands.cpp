@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/FileFault.h"
 #include "app/Settings.h"
 #include "app/StringTable.h"
 #include "cli/Arguments.h"
@@ -51,8 +52,10 @@ CLoggerOperations::Configure PortOf(std::optional<int> port) {
 
 std::optional<CMeasurementJob> ReadJob(const std::string& path, const char* command) {
     CMeasurementJob job;
-    if (CheckFile(path) && ReadJobFile(path, job)) return job;
+    FileFault fault;
+    if (ReadJobFile(path, job, &fault)) return job;
     std::fprintf(stderr, "%s: %s is not a readable job file\n", command, path.c_str());
+    if (fault) std::fprintf(stderr, "%s\n", FileFaultText(fault).c_str());
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/FileFault.h"
 #include "app/Settings.h"
 #include "app/UserInterface.h"
 #include "cli/Arguments.h"
@@ -123,8 +124,9 @@ int Show(CliContext&, Arguments& args) {
         return kExitUsage;
     }
     CLimitValues l;
-    if (!ReadLimitFile(files[0], l)) {
+    if (FileFault fault; !ReadLimitFile(files[0], l, &fault)) {
         std::fprintf(stderr, "varelo-cli: %s is not a limit value level file\n", files[0].c_str());
+        if (fault) std::fprintf(stderr, "%s\n", FileFaultText(fault).c_str());
         return kExitFailed;
     }
     if (json) {

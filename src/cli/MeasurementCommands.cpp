@@ -6,6 +6,7 @@
 
 #include "app/AppOptions.h"
 #include "app/FileErrorMessage.h"
+#include "app/FileFault.h"
 #include "app/Startup.h"
 #include "app/StringTable.h"
 #include "cli/Arguments.h"
@@ -38,8 +39,9 @@ bool OneFile(Arguments& args, std::string& path) {
 }
 
 bool Read(CliContext& context, const std::string& path, MeasurementData& data) {
-    if (ReadMeasurementFile(path, data)) return true;
-    ShowReadFailure(context.Ui(), path);
+    FileFault fault;
+    if (ReadMeasurementFile(path, data, &fault)) return true;
+    ShowReadFailure(context.Ui(), path, &fault);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "document/Vamor800Doc.h"
 
+#include "app/FileFault.h"
 #include "logger/OnlineSession.h"
 
 #include <cstdio>
@@ -96,10 +97,11 @@ bool CVamor800Doc::LoadLimits() {
 bool CVamor800Doc::ReadMeasurement(const std::string& path) {
     ui_.SetStatusText(Str(1099));
     WaitCursor wait(ui_);
-    bool ok = ReadMeasurementFile(path, data_, fileSha256_) &&
+    FileFault fault;
+    bool ok = ReadMeasurementFile(path, data_, fileSha256_, &fault) &&
               (data_.job.MeasFunc == kMeasFuncA || data_.job.MeasFunc == kMeasFuncP);
     if (!ok) {
-        ShowReadFailure(ui_, path);
+        ShowReadFailure(ui_, path, &fault);
         return false;
     }
     CRawScaling scaling;

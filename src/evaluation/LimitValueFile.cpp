@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/FileFault.h"
 #include "app/Settings.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
@@ -58,14 +59,22 @@ void VisitLimitItems(Visitor& v, Limits& l) {
 
 }  // namespace
 
-bool ReadLimitFile(const std::string& path, CLimitValues& target) {
+bool ReadLimitFile(const std::string& path, CLimitValues& target, FileFault* fault) {
     CMeasurementFileReader reader;
-    if (!reader.Open(path)) return false;
+    if (!reader.Open(path)) {
+        if (fault) *fault = reader.Fault();
+        return false;
+    }
     CLimitValues limits;
     std::string block;
     if (reader.ReadItemBlock(file_format::kLimitValues, block)) {  // no block: cleared limits
         // A block that begins and never ends is a file cut short, not one without limits.
-        if (block.empty()) return false;
+        if (block.empty()) {
+            if (fault)
+                *fault = {FileFault::Kind::SectionUnclosed, reader.ItemBlockLine() - 1,
+                          std::string(file_format::kLimitValues)};
+            return false;
+        }
         ItemBlockReader items(block, reader.CodePage());
         VisitLimitItems(items, limits);
     }
@@ -107,8 +116,10 @@ bool LoadLimitFile(const std::string& path, UserInterface& ui, CLimitValues& tar
         ui.ShowMessage(168, Msg(168, {path}), MessageIcon::Stop);
         return false;
     }
-    if (!ReadLimitFile(path, target)) {
-        ui.ShowMessage(167, Msg(167, {path}), MessageIcon::Stop);
+    if (FileFault fault; !ReadLimitFile(path, target, &fault)) {
+        std::string text = Msg(167, {path});
+        if (fault) text += "\n\n" + FileFaultText(fault);
+        ui.ShowMessage(167, text, MessageIcon::Stop);
         return false;
     }
     return true;

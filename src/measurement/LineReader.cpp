@@ -24,6 +24,7 @@ bool LineReader::Open(const std::string& path, bool hashBytes) {
     pos_ = end_ = 0;
     fileOffset_ = 0;
     eof_ = failed_ = false;
+    lineNumber_ = 0;
     hash_.reset();
     if (hashBytes) hash_ = std::make_unique<BackgroundSha256>();
     hashedTo_ = 0;
@@ -87,6 +88,7 @@ bool LineReader::Next(std::string_view& line) {
             size_t length = size_t(lf - (buffer_.data() + pos_));
             line = std::string_view(buffer_.data() + pos_, length);
             pos_ += length + 1;
+            ++lineNumber_;
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             return true;
         }
@@ -95,6 +97,7 @@ bool LineReader::Next(std::string_view& line) {
             if (failed_ || pos_ == end_) return false;
             line = std::string_view(buffer_.data() + pos_, end_ - pos_);  // last line, no LF
             pos_ = end_;
+            ++lineNumber_;
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             return true;
         }
@@ -102,10 +105,11 @@ bool LineReader::Next(std::string_view& line) {
     }
 }
 
-bool LineReader::Seek(uint64_t position) {
-    if (fd_ < 0 || ::lseek(fd_, off_t(position), SEEK_SET) < 0) return false;
+bool LineReader::Return(const Mark& mark) {
+    if (fd_ < 0 || ::lseek(fd_, off_t(mark.offset), SEEK_SET) < 0) return false;
     pos_ = end_ = 0;
-    fileOffset_ = position;
+    fileOffset_ = mark.offset;
+    lineNumber_ = mark.lineNumber;
     eof_ = false;
     return true;
 }

@@ -32,9 +32,15 @@ public:
     // The next line, valid until the next call; false at the end of the file or on an error.
     bool Next(std::string_view& line);
     bool Failed() const { return failed_; }
-    // File offset of the start of the next line, for returning to it.
-    uint64_t Position() const { return fileOffset_ - (end_ - pos_); }
-    bool Seek(uint64_t position);
+    // The number of the line Next returned last, from 1; 0 before the first.
+    uint64_t LineNumber() const { return lineNumber_; }
+    // The start of the next line, for returning to it.
+    struct Mark {
+        uint64_t offset = 0;
+        uint64_t lineNumber = 0;
+    };
+    Mark Here() const { return {fileOffset_ - (end_ - pos_), lineNumber_}; }
+    bool Return(const Mark& mark);
     // The SHA-256 of the whole file, reading what the lines left unread; none when the file
     // was opened without hashing or cannot be read. The hash is spent afterwards.
     std::optional<std::string> Digest();
@@ -50,6 +56,7 @@ private:
     uint64_t fileOffset_ = 0;  // file offset just after the buffered bytes
     bool eof_ = false;
     bool failed_ = false;
+    uint64_t lineNumber_ = 0;
     std::unique_ptr<BackgroundSha256> hash_;
     uint64_t hashedTo_ = 0;  // bytes before this offset went into the hash, in order
 };

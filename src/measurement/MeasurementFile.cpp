@@ -74,14 +74,20 @@ bool RewriteWithNewJob(const std::string& path, const CMeasurementJob& newJob,
 
 }  // namespace
 
-bool ReadMeasurementFile(const std::string& path, MeasurementData& data) {
+bool ReadMeasurementFile(const std::string& path, MeasurementData& data, FileFault* fault) {
     CMeasurementFileReader reader;
-    return reader.Open(path) && ReadContents(reader, data);
+    if (reader.Open(path) && ReadContents(reader, data)) return true;
+    if (fault) *fault = reader.Fault();
+    return false;
 }
 
-bool ReadMeasurementFile(const std::string& path, MeasurementData& data, std::string& sha256) {
+bool ReadMeasurementFile(const std::string& path, MeasurementData& data, std::string& sha256,
+                         FileFault* fault) {
     CMeasurementFileReader reader;
-    if (!reader.Open(path, true) || !ReadContents(reader, data)) return false;
+    if (!reader.Open(path, true) || !ReadContents(reader, data)) {
+        if (fault) *fault = reader.Fault();
+        return false;
+    }
     sha256 = reader.FileDigest().value_or("");
     return true;
 }

@@ -10,6 +10,7 @@
 
 namespace varelo {
 
+struct FileFault;
 class UserInterface;
 
 // Everything a measurement data file holds.
@@ -23,11 +24,13 @@ struct MeasurementData {
 };
 
 // Reads a whole measurement file in its order; the series only for measurement functions A
-// and P. False on any format error.
-bool ReadMeasurementFile(const std::string& path, MeasurementData& data);
+// and P. False on any format error, with its place in fault when given.
+bool ReadMeasurementFile(const std::string& path, MeasurementData& data,
+                         FileFault* fault = nullptr);
 // As above, and the file's SHA-256 as 64 hex digits, taken in the same pass over its bytes;
 // empty when the file was read but could not be hashed.
-bool ReadMeasurementFile(const std::string& path, MeasurementData& data, std::string& sha256);
+bool ReadMeasurementFile(const std::string& path, MeasurementData& data, std::string& sha256,
+                         FileFault* fault = nullptr);
 // Writes a whole measurement file in the newest version; false when it cannot be written.
 bool WriteMeasurementFile(const std::string& path, const MeasurementData& data);
 

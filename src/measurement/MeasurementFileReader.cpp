@@ -43,18 +43,42 @@ std::string Tag(std::string_view name, bool closing) {
 
 // Everything that reads a job indexes its channels and segments with these counts and steps
 // through time by its interval, so a file that counts more than there are, or fewer than none,
-// or whose interval no job can have, cannot be read.
-bool CountsInRange(const CMeasurementJob& job) {
-    return job.NrInterHarm >= 0 && job.NrInterHarm <= kInterharmonicCount &&
-           job.NrMeasSectionsProg >= 0 && job.NrMeasSectionsProg <= kMeasSectionCount &&
-           job.Interval >= kJobIntervalMin && job.Interval <= kJobIntervalMax;
+// or whose interval no job can have, cannot be read. The item out of range, or none.
+std::string_view CountOutOfRange(const CMeasurementJob& job) {
+    if (job.NrInterHarm < 0 || job.NrInterHarm > kInterharmonicCount) return "NrInterHarm";
+    if (job.NrMeasSectionsProg < 0 || job.NrMeasSectionsProg > kMeasSectionCount)
+        return "NrMeasSectionsProg";
+    if (job.Interval < kJobIntervalMin || job.Interval > kJobIntervalMax) return "Interval";
+    return {};
+}
+
+// The line of the item "name=" in a block that starts at firstLine; the block's first line
+// when the item is not there.
+uint64_t ItemLine(std::string_view block, uint64_t firstLine, std::string_view name) {
+    const size_t at = block.find(std::string(name) + "=");
+    if (at == std::string_view::npos) return firstLine;
+    uint64_t line = firstLine;
+    for (size_t lf = block.find('\n'); lf < at; lf = block.find('\n', lf + 1))
+        ++line;
+    return line;
 }
 
 }  // namespace
 
+bool CMeasurementFileReader::Fail(FileFault::Kind kind, uint64_t line, std::string_view item) {
+    if (!fault_) fault_ = {kind, line, std::string(item)};
+    return false;
+}
+
+bool CMeasurementFileReader::FailAtEnd(FileFault::Kind endKind, std::string_view item) {
+    if (lines_.Failed()) return Fail(FileFault::Kind::LineUnreadable, lines_.LineNumber() + 1);
+    return Fail(endKind, lines_.LineNumber(), item);
+}
+
 bool CMeasurementFileReader::Open(const std::string& path, bool hashBytes) {
     version_ = 0;
     codePage_ = ff::kAnsiCodePage;
+    fault_ = {};
     if (!lines_.Open(path, hashBytes)) return false;
     if (CheckHeader()) return true;
     lines_.Close();
@@ -62,14 +86,16 @@ bool CMeasurementFileReader::Open(const std::string& path, bool hashBytes) {
 }
 
 bool CMeasurementFileReader::CheckHeader() {
+    using K = FileFault::Kind;
     std::string_view line;
     // A byte-order mark before "<?xml " fails here: the declaration must come first.
-    if (!lines_.Next(line) || !Trim(line).starts_with("<?xml ")) return false;
+    if (!lines_.Next(line) || !Trim(line).starts_with("<?xml "))
+        return lines_.Failed() ? FailAtEnd(K::LineUnreadable, {}) : Fail(K::NoDeclaration, 1);
     if (EncodingOf(Trim(line)) == "UTF-8") codePage_ = ff::kUtf8CodePage;
     do {
-        if (!lines_.Next(line)) return false;
+        if (!lines_.Next(line)) return FailAtEnd(K::SectionMissing, ff::kRoot);
     } while (!Trim(line).starts_with("<Vamor>"));
-    if (!lines_.Next(line)) return false;
+    if (!lines_.Next(line)) return FailAtEnd(K::UnknownVersion, {});
     line = Trim(line);
     for (size_t i = 0; i < std::size(ff::kVersionLines); ++i) {
         if (line.starts_with(ff::kVersionLines[i])) {
@@ -77,7 +103,7 @@ bool CMeasurementFileReader::CheckHeader() {
             return true;
         }
     }
-    return false;
+    return Fail(K::UnknownVersion, lines_.LineNumber());
 }
 
 bool CMeasurementFileReader::FindSection(std::string_view name) {
@@ -86,13 +112,14 @@ bool CMeasurementFileReader::FindSection(std::string_view name) {
     while (lines_.Next(line)) {
         if (line.find(tag) != std::string_view::npos) return true;
     }
-    return false;
+    return FailAtEnd(FileFault::Kind::SectionMissing, name);
 }
 
 bool CMeasurementFileReader::ReadItemBlock(std::string_view name, std::string& block) {
     block.clear();
     if (!FindSection(name)) return false;
-    uint64_t afterTag = lines_.Position();
+    const LineReader::Mark afterTag = lines_.Here();
+    blockLine_ = afterTag.lineNumber + 1;
     std::string closing = Tag(name, true);
     std::string_view line;
     while (lines_.Next(line)) {
@@ -101,10 +128,10 @@ bool CMeasurementFileReader::ReadItemBlock(std::string_view name, std::string& b
         if (line.find(closing) != std::string_view::npos) return true;
         if (block.size() > ff::kMaxItemBlockLength) break;
     }
-    if (lines_.Failed()) return false;
+    if (lines_.Failed()) return FailAtEnd(FileFault::Kind::LineUnreadable, {});
     // No closing tag: the block counts as empty and reading goes on after the opening tag.
     block.clear();
-    return lines_.Seek(afterTag);
+    return lines_.Return(afterTag);
 }
 
 bool CMeasurementFileReader::ReadLoggerInfo(CLoggerInfo& info) {
@@ -126,7 +153,10 @@ bool CMeasurementFileReader::ReadJob(CMeasurementJob& job) {
         (job.VoltPowSysType == kPowSysDelta || job.VoltPowSysType == kPowSysTwoElementDelta)) {
         job.VoltPowSysType = phNrCurrTransducer == 1 ? kPowSysTwoElementDelta : kPowSysDelta;
     }
-    return CountsInRange(job);
+    const std::string_view outOfRange = CountOutOfRange(job);
+    if (outOfRange.empty()) return true;
+    return Fail(FileFault::Kind::ValueOutOfRange, ItemLine(block, blockLine_, outOfRange),
+                outOfRange);
 }
 
 template <typename Record, typename List>
@@ -135,22 +165,23 @@ bool CMeasurementFileReader::ReadSeries(std::string_view name,
                                         bool realCounters, List& list,
                                         void (*finish)(Record&, const CMeasurementJob&),
                                         const CMeasurementJob& job) {
+    using K = FileFault::Kind;
     if (!FindSection(name)) return false;
     std::string_view line;
     for (int i = 0; i < 3; ++i) {  // Title, Unit, Scale
-        if (!lines_.Next(line)) return false;
+        if (!lines_.Next(line)) return FailAtEnd(K::EndsEarly, name);
     }
     std::string closing = Tag(name, true);
     Record record;
     for (uint64_t n = 0; n < rows; ++n) {
-        if (!lines_.Next(line)) return false;
+        if (!lines_.Next(line)) return FailAtEnd(K::EndsEarly, name);
         switch (row_codec::Parse(line, closing, columns, realCounters, record)) {
             case row_codec::Result::End: return true;
-            case row_codec::Result::Bad: return false;
+            case row_codec::Result::Bad: return Fail(K::RowUnreadable, lines_.LineNumber(), name);
             case row_codec::Result::Row: break;
         }
         if (finish) finish(record, job);
-        if (!list.Add(record)) return false;
+        if (!list.Add(record)) return Fail(K::OutOfMemory, lines_.LineNumber(), name);
     }
     return true;  // rows beyond the announced number are passed over by the next search
 }
@@ -186,9 +217,11 @@ bool CheckFile(const std::string& path) {
     return reader.Open(path);
 }
 
-bool ReadJobFile(const std::string& path, CMeasurementJob& job) {
+bool ReadJobFile(const std::string& path, CMeasurementJob& job, FileFault* fault) {
     CMeasurementFileReader reader;
-    return reader.Open(path) && reader.ReadJob(job);
+    if (reader.Open(path) && reader.ReadJob(job)) return true;
+    if (fault) *fault = reader.Fault();
+    return false;
 }
 
 }  // namespace varelo

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/FileFault.h"
 #include "measurement/LineReader.h"
 #include "measurement/RecordColumns.h"
 
@@ -28,6 +29,8 @@ public:
     int Version() const { return version_; }
     // 65001 when the header declares UTF-8, else the 8-bit code page.
     int CodePage() const { return codePage_; }
+    // Where and why the first read that failed gave up.
+    const FileFault& Fault() const { return fault_; }
 
     bool ReadLoggerInfo(CLoggerInfo& info);
     // Also false for a job that counts more channels or segments than it has, or fewer than none.
@@ -37,16 +40,20 @@ public:
     bool ReadStatistics(const CMeasurementJob& job, CStatisticList& list);
     bool ReadEvents(const CMeasurementJob& job, CEventList& list);
 
-    // Passes over lines until one contains "<name>".
-    bool FindSection(std::string_view name);
     // The lines after the opening tag up to the one with the closing tag, joined by CR LF;
     // empty when the closing tag does not come within the length limit.
     bool ReadItemBlock(std::string_view name, std::string& block);
-    // The next line; for series readers.
-    bool NextLine(std::string_view& line) { return lines_.Next(line); }
+    // The number of the first line of the block ReadItemBlock read last.
+    uint64_t ItemBlockLine() const { return blockLine_; }
+    // Records the first fault; always false, for returning it.
+    bool Fail(FileFault::Kind kind, uint64_t line, std::string_view item = {});
+    // The fault of a line that could not be had: unreadable, or the file ended inside `item`.
+    bool FailAtEnd(FileFault::Kind endKind, std::string_view item);
 
 private:
     bool CheckHeader();
+    // Passes over lines until one contains "<name>".
+    bool FindSection(std::string_view name);
     template <typename Record, typename List>
     bool ReadSeries(std::string_view name, std::span<const RecordColumn> columns, uint64_t rows,
                     bool realCounters, List& list, void (*finish)(Record&, const CMeasurementJob&),
@@ -55,11 +62,13 @@ private:
     LineReader lines_;
     int version_ = 0;
     int codePage_ = 0;
+    uint64_t blockLine_ = 0;
+    FileFault fault_;
 };
 
 // True when the file opens and its header is accepted.
 bool CheckFile(const std::string& path);
-// The job of a job file (or of any file of the container).
-bool ReadJobFile(const std::string& path, CMeasurementJob& job);
+// The job of a job file (or of any file of the container); where it failed in fault, if given.
+bool ReadJobFile(const std::string& path, CMeasurementJob& job, FileFault* fault = nullptr);
 
 }  // namespace varelo

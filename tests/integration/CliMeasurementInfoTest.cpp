@@ -4,6 +4,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include "measurement/MeasurementFile.h"
 #include "measurement/MeasurementFileReader.h"
@@ -117,6 +118,95 @@ TEST_F(CliMeasurementInfo, TextsOnAFileWithoutAcceptedHeaderShow374AndKeepIt) {
     EXPECT_NE(run.output.find(" 374: "), std::string::npos) << run.output;
     EXPECT_EQ(FileBytes(broken), bytes);
     EXPECT_FALSE(std::filesystem::exists(broken + ".temp"));
+}
+
+// The file's lines without their line ends, and the file again from such lines.
+std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::istringstream in(bytes);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+size_t LineOf(const std::vector<std::string>& lines, const std::string& start) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].starts_with(start)) return i + 1;
+    return 0;
+}
+
+TEST_F(CliMeasurementInfo, UnreadableFilesNameTheLineOfTheirFault) {
+    const std::string bytes = FileBytes(path);
+    const std::vector<std::string> lines = Lines(bytes);
+    const size_t firstRow = LineOf(lines, "<KelvaroIntervals>") + 4;
+    const size_t jobCount = LineOf(lines, "<t>NrInterHarm=");
+    ASSERT_GT(firstRow, 4u);
+    ASSERT_GT(jobCount, 0u);
+    struct Case {
+        const char* damage;
+        std::string content;
+        std::string expected;
+    };
+    std::vector<std::string> mangled = lines;
+    mangled[firstRow + 499] = "<i>,garbage";
+    std::vector<std::string> badCount = lines;
+    badCount[jobCount - 1] = "<t>NrInterHarm=99</t>";
+    std::vector<std::string> badVersion = lines;
+    badVersion[4] = "<Version>9.9.9</Version>";
+    std::vector<std::string> noEvents(lines.begin(),
+                                      lines.begin() + LineOf(lines, "<KelvaroEvents>") - 1);
+    const std::vector<std::string> cutAtLine(lines.begin(), lines.begin() + firstRow + 700);
+    // Cut inside a row: the rest of the row is no row.
+    const std::string cutInRow = Joined(cutAtLine) + lines[firstRow + 700].substr(0, 20);
+    const Case cases[] = {
+        {"a row mangled", Joined(mangled),
+         "Line " + std::to_string(firstRow + 500) +
+             ": this line is not a row of the section <KelvaroIntervals>"},
+        {"cut inside a row", cutInRow,
+         "Line " + std::to_string(firstRow + 701) +
+             ": this line is not a row of the section <KelvaroIntervals>"},
+        {"cut between rows", Joined(cutAtLine),
+         "Line " + std::to_string(firstRow + 700) +
+             ": the file ends inside the section <KelvaroIntervals>"},
+        {"a job count out of range", Joined(badCount),
+         "Line " + std::to_string(jobCount) + ": the value of NrInterHarm is out of range"},
+        {"an unknown version", Joined(badVersion),
+         "Line 5: the file has no version this program can read"},
+        {"no event section", Joined(noEvents),
+         "Line " + std::to_string(noEvents.size()) +
+             ": the file ends without the section <KelvaroEvents>"},
+        {"no declaration", bytes.substr(bytes.find('\n') + 1),
+         "Line 1: the file does not begin with an XML declaration"},
+    };
+    const std::string damaged = dir.File("damaged.VXM");
+    for (const Case& c : cases) {
+        std::ofstream(damaged, std::ios::binary | std::ios::trunc) << c.content;
+        for (const char* command : {"info", "evaluate"}) {
+            const test::ProgramResult run = Cli(std::string(command) + " " + ShellQuote(damaged));
+            EXPECT_NE(run.status, 0) << c.damage;
+            EXPECT_NE(run.output.find("The file may be corrupted."), std::string::npos)
+                << c.damage << ": " << run.output;
+            EXPECT_NE(run.output.find(c.expected), std::string::npos)
+                << c.damage << ", " << command << ": " << run.output;
+        }
+    }
+    // A job file says where its job is out of range as well.
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << Joined(badCount);
+    const test::ProgramResult job = Cli("job show " + ShellQuote(damaged));
+    EXPECT_NE(job.status, 0);
+    EXPECT_NE(job.output.find("Line " + std::to_string(jobCount) +
+                              ": the value of NrInterHarm is out of range"),
+              std::string::npos)
+        << job.output;
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ for path in ./usr/bin/varelo ./usr/bin/varelo-cli ./usr/bin/logger-sim \
     ./usr/share/varelo/VareloGER.lng ./usr/share/varelo/Default-ENG.aoa \
     ./usr/share/varelo/Access-template-A.ini ./usr/share/varelo/firmware/ \
     ./usr/share/applications/varelo.desktop ./usr/share/mime/packages/varelo.xml \
-    ./usr/share/icons/hicolor/scalable/apps/varelo.svg ./usr/share/doc/varelo/copyright; do
+    ./usr/share/icons/hicolor/scalable/apps/varelo.svg ./usr/share/doc/varelo/copyright \
+    ./usr/share/varelo/user-guide/index.html ./usr/share/varelo/scenarios/408b-measured-week.ini; do
     grep -qxF "$path" <<<"$contents" || fail "$path is not in the package"
 done
 # Nothing of the build or test tree belongs in it.
@@ -75,6 +76,13 @@ manual=$(MANWIDTH=200 man -l "$work/root/usr/share/man/man1/varelo-cli.1.gz" 2>/
 for text in 'export ascii intervals FILE --output OUT.ASC' '--limits FILE.GWD' 'EXIT STATUS'; do
     grep -qF -- "$text" <<<"$manual" || fail "man varelo-cli lacks '$text'"
 done
+# The user guide holds every picture it shows, and the desktop program's page points to it.
+guide=$work/root/usr/share/varelo/user-guide
+for picture in $(grep -oE 'src="[^"]+"' "$guide/index.html" | sed -E 's/src="([^"]+)"/\1/'); do
+    [ -s "$guide/$picture" ] || fail "the user guide's picture $picture is not in the package"
+done
+MANWIDTH=200 man -l "$work/root/usr/share/man/man1/varelo.1.gz" 2>/dev/null |
+    grep -qF /usr/share/varelo/user-guide/index.html || fail "man varelo does not name the user guide"
 completion=$work/root/usr/share/bash-completion/completions/varelo-cli
 # shellcheck disable=SC1090
 replies=$(bash -c 'source "$1"; COMP_WORDS=(varelo-cli logger read --ou); COMP_CWORD=3

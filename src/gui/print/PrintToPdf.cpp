@@ -1,4 +1,5 @@
 #include "gui/print/PrintToPdf.h"
+#include "app/FileFault.h"
 #include "gui/app/RuntimeFolder.h"
 
 #include <QApplication>
@@ -164,8 +165,8 @@ bool PrintJobProtocolToPdf(const std::string& file, const std::string& output, S
 bool PrintMeasurementInfoFileToPdf(const std::string& file, const std::string& output,
                                    Settings& settings, UserInterface& ui) {
     MeasurementData data;
-    if (!ReadMeasurementFile(file, data)) {
-        ShowReadFailure(ui, file);
+    if (FileFault fault; !ReadMeasurementFile(file, data, &fault)) {
+        ShowReadFailure(ui, file, &fault);
         return false;
     }
     const std::unique_ptr<QApplication> application = EnsureApplication();

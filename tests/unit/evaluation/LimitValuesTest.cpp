@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -276,6 +277,15 @@ TEST(LimitValueFile, FileCutInsideTheBlockIsRefusedAndOneWithoutTheBlockIsRead) 
         EXPECT_FALSE(LoadLimitFile(dir.File("cut.gwd"), ui, read));
         EXPECT_EQ(ui.MessageIds(), std::vector<int>{167});
         EXPECT_EQ(read, limits);
+        // The message says where the block begins that never ends.
+        const size_t openingLine =
+            size_t(std::count(whole.begin(), whole.begin() + opening, '\n')) + 1;
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_NE(ui.messages[0].text.find("Line " + std::to_string(openingLine) +
+                                           ": the section <KelvaroLimitValues> begins here and "
+                                           "never ends"),
+                  std::string::npos)
+            << ui.messages[0].text;
     }
     dir.Write("noblock.gwd", whole.substr(0, opening));
     CLimitValues read = limits;

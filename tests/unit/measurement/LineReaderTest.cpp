@@ -19,10 +19,13 @@ std::string ManyLines() {
     return text + "last line without an end";
 }
 
-void ReadLines(LineReader& lines, int count) {
+// Reads up to count lines (all for -1); the number read.
+int ReadLines(LineReader& lines, int count) {
     std::string_view line;
-    for (int i = 0; i != count && lines.Next(line); ++i) {
-    }
+    int i = 0;
+    while (i != count && lines.Next(line))
+        ++i;
+    return i;
 }
 
 // The digest taken while reading covers the whole file however far the lines were read,
@@ -38,10 +41,12 @@ TEST(LineReader, DigestWhileReadingEqualsSha256sum) {
         {"back to the second line",
          [](LineReader& lines) {
              ReadLines(lines, 1);
-             const uint64_t second = lines.Position();
+             const LineReader::Mark second = lines.Here();
              ReadLines(lines, 30000);
-             ASSERT_TRUE(lines.Seek(second));
-             ReadLines(lines, 10);
+             ASSERT_TRUE(lines.Return(second));
+             const int read = ReadLines(lines, 10);
+             // Line numbers count on from the line returned to.
+             EXPECT_EQ(lines.LineNumber(), second.lineNumber + uint64_t(read));
          }},
     };
     const std::string contents[] = {"", "x", ManyLines()};
