@@ -87,6 +87,7 @@ struct KeyedCommand {
 constexpr KeyedCommand kKeyedCommands[] = {
     {kToleranceCurve, txt::command_toleranceCurve},
     {kSemiF47Line, txt::command_semiF47Line},
+    {kUserGuide, txt::command_userGuide},
 };
 
 // Commands with a handler whatever the state.
@@ -95,6 +96,7 @@ constexpr int kAlwaysEnabled[] = {
     kOpen,
     kPrinterSetup,
     kAbout,
+    kUserGuide,
     kExit,
     kGeneralSettings,
     kColors,
@@ -125,7 +127,7 @@ bool IsLanguageCommand(int id) {
 }  // namespace
 
 std::vector<MenuPopup> MenuBarOf(int templateId) {
-    const std::vector<int> help = {kAbout};
+    const std::vector<int> help = {kUserGuide, kSeparator, kAbout};
     // The current cumulative frequency takes the voltage view's menu, so that its own popups
     // (scaling, class limits, timeplot) can be reached.
     if (templateId == 174) {

@@ -67,6 +67,7 @@ inline constexpr int kDerivedFiles = 33115;  // the 10- and 15-minute files
 // Commands of their own, with keyed texts.
 inline constexpr int kToleranceCurve = 33180;  // the voltage tolerance curve window
 inline constexpr int kSemiF47Line = 33181;     // its SEMI F47 line on or off
+inline constexpr int kUserGuide = 33182;       // the installed user guide, in a browser
 }  // namespace cmd
 
 // Placeholders in a menu that the main window fills at run time.

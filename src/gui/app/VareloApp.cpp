@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPageSetupDialog>
+#include <QUrl>
 
 #include "app/ColorSlots.h"
 #include "app/CommandTable.h"
@@ -184,6 +186,7 @@ void VareloApp::BuildCommandTable() {
         {cmd::kPrint, [this] { PrintActiveView(true); }},
         {cmd::kPrintDirect, [this] { PrintActiveView(false); }},
         {cmd::kAbout, [this] { About(); }},
+        {cmd::kUserGuide, [this] { UserGuide(); }},
         {cmd::kExit, [this] { window_->close(); }},
         {cmd::kGeneralSettings, [this] { GeneralSettings(); }},
         {cmd::kColors, [this] { Colors(); }},
@@ -492,6 +495,16 @@ void VareloApp::PrinterSetup() {
 void VareloApp::About() {
     AboutDialog dialog(window_.get());
     ModalRunner::Exec(dialog);
+}
+
+void VareloApp::UserGuide() {
+    constexpr int kFileNotFound = 814;
+    const std::string guide = DataFolder() + "/user-guide/index.html";
+    if (!FileIsReadable(guide)) {
+        ui_.ShowMessage(kFileNotFound, Msg(kFileNotFound, {guide}), MessageIcon::Warning);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(Q(guide)));
 }
 
 }  // namespace varelo

@@ -94,6 +94,8 @@ private:
     void PrintActiveView(bool askPrinter);
     void PrinterSetup();
     void About();
+    // Opens the user guide of the data folder in the desktop's browser.
+    void UserGuide();
     void RestartProgram();
     // The title of an online document: the Logger's type and serial number.
     QString OnlineTitle() const;
