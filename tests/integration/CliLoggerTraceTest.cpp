@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "support/RunProgram.h"
@@ -95,6 +98,55 @@ TEST(CliLoggerTrace, ABrokenTraceIsRefusedNamingTheLine) {
     ASSERT_TRUE(replay.Start({"--replay", dir.File("mangled.trace")}));
     EXPECT_EQ(replay.Wait(), 2);
     EXPECT_NE(replay.Output().find("line 4"), std::string::npos) << replay.Output();
+}
+
+// The trace of a session that is killed stays under its temporary name, whole up to the last
+// event: it reads, and says it was cut off. A later trace to the same name would remove it.
+TEST(CliLoggerTrace, AKilledSessionLeavesItsTraceUnderItsTemporaryName) {
+    test::TempDir dir;
+    test::SimProcess sim(Sim());
+    const std::string link = dir.File("ttyLogger");
+    ASSERT_TRUE(sim.Serve(link, {})) << sim.Output();
+    const test::ScopedEnv home{"XDG_CONFIG_HOME", dir.Path().c_str()};
+    const test::ScopedEnv port{"VARELO_COM1", link.c_str()};
+    test::SimProcess online(std::string(VARELO_BIN_DIR) + "/varelo-cli");
+    const std::string trace = dir.File("online.trace");
+    ASSERT_TRUE(
+        online.Start({"logger", "online", "--seconds", "60", "--port", "1", "--trace", trace}));
+    auto leftover = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+            if (entry.path().filename().string().starts_with(".online.trace.~"))
+                return entry.path().string();
+        }
+        return std::string();
+    };
+    // Until the first online record has come.
+    for (int i = 0; i < 200 && test::ReadAll(leftover()).find(" rx O ") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(online.Signal(SIGKILL));
+    online.Wait();
+
+    EXPECT_FALSE(std::filesystem::exists(trace));
+    ASSERT_FALSE(leftover().empty()) << online.Output();
+    const test::ProgramResult shown =
+        test::RunProgram(Cli(dir, "", "trace show " + test::ShellQuote(leftover())));
+    EXPECT_EQ(shown.status, 0) << shown.output;
+    EXPECT_NE(shown.output.find("CUT OFF"), std::string::npos) << shown.output;
+    EXPECT_NE(shown.output.find("O Read Online Data"), std::string::npos) << shown.output;
+}
+
+// A trace that cannot be written stops the command before it talks to the Logger.
+TEST(CliLoggerTrace, ATraceThatCannotBeWrittenStopsTheCommand) {
+    test::TempDir dir;
+    const test::ProgramResult run = test::RunProgram(
+        Cli(dir, dir.File("nothing"),
+            "logger connect --port 1 --trace " + test::ShellQuote(dir.File("no/folder/t.trace"))));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(
+        run.output.find("The wire trace " + dir.File("no/folder/t.trace") + " cannot be written"),
+        std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("718"), std::string::npos) << "the port was tried: " << run.output;
 }
 
 }  // namespace
