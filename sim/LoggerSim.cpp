@@ -136,20 +136,7 @@ void LoggerSim::Finish(LoggerEngine::Outcome outcome) {
 }
 
 void LoggerSim::Send(std::span<const uint8_t> bytes) {
-    size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(pty_.MasterFd(), bytes.data() + written, bytes.size() - written);
-        if (n > 0) {
-            written += size_t(n);
-            continue;
-        }
-        if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            std::perror("logger-sim: write");
-            return;
-        }
-        pollfd fds[2] = {{pty_.MasterFd(), POLLOUT, 0}, {stopEvent_, POLLIN, 0}};
-        if (::poll(fds, 2, -1) > 0 && fds[1].revents) return;
-    }
+    pty_.WriteAll(bytes, stopEvent_);
 }
 
 bool LoggerSim::WaitUntil(std::chrono::steady_clock::time_point time) {

@@ -1,11 +1,13 @@
 #include "sim/PseudoTerminal.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace varelo::sim {
@@ -64,6 +66,24 @@ void PseudoTerminal::Close() {
     if (master_ >= 0) ::close(master_);
     slave_ = master_ = -1;
     slavePath_.clear();
+}
+
+bool PseudoTerminal::WriteAll(std::span<const uint8_t> bytes, int stopFd) {
+    size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = ::write(master_, bytes.data() + written, bytes.size() - written);
+        if (n > 0) {
+            written += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            std::perror("logger-sim: write");
+            return false;
+        }
+        pollfd fds[2] = {{master_, POLLOUT, 0}, {stopFd, POLLIN, 0}};
+        if (::poll(fds, 2, -1) > 0 && fds[1].revents) return false;
+    }
+    return true;
 }
 
 }  // namespace varelo::sim

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 namespace varelo::sim {
@@ -22,6 +24,9 @@ public:
     // Non-blocking master descriptor: the Logger reads commands and writes answers here.
     int MasterFd() const { return master_; }
     const std::string& SlavePath() const { return slavePath_; }
+    // Writes all bytes to the master, waiting while the PC's side is full; false when stopFd
+    // becomes readable (a stop) before they are out, or on a write error.
+    bool WriteAll(std::span<const uint8_t> bytes, int stopFd);
 
 private:
     int master_ = -1;

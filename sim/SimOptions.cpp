@@ -28,6 +28,8 @@ bool ApplyOption(std::string_view name, const std::string& value, SimOptions& op
         options.scenarioFile = value;
     } else if (name == "--log") {
         options.logFile = value;
+    } else if (name == "--replay") {
+        options.replayFile = value;
     } else if (name == "--state") {
         uint8_t state = 0;
         if (!ParseByte(value, state)) {
@@ -96,6 +98,10 @@ bool ParseSimOptions(std::span<const std::string> args, SimOptions& options, std
             options.bootstrap = true;
             continue;
         }
+        if (arg == "--replay-timing") {
+            options.replayTiming = true;
+            continue;
+        }
         std::string_view name;
         std::string value;
         if (!TakeOption(args, i, name, value, error)) return false;
@@ -141,6 +147,9 @@ options:
                        flip the test sum (last byte) of every N-th answer to command C
   --baud N             send answers at N baud, 8N1 (10 bits a byte)
   --log FILE           write every received command to FILE, one line each
+  --replay TRACE       answer each request with the answer a wire trace recorded for it
+                       (varelo-cli --trace), instead of as the scenario's Logger
+  --replay-timing      send the replayed answers at the traced pace
   --help               show this text
 
 C is one character or 0xHH. --drop and --corrupt may be repeated; command-line settings

@@ -21,6 +21,8 @@ struct SimOptions {
     std::string link;
     std::string scenarioFile;
     std::string logFile;
+    std::string replayFile;     // answer as this wire trace did instead of as a Logger
+    bool replayTiming = false;  // with the trace's timing
     std::optional<uint8_t> state;
     std::vector<std::pair<uint8_t, int>> drops;
     std::vector<CorruptRule> corrupts;

@@ -40,6 +40,7 @@ GeneralSettingsForm LoadGeneralSettings(Settings& settings, const AppOptions& op
     const int port = settings.ReadInt(setting::ComPort);
     form.comPortIndex = port >= 1 && port <= 9 ? port - 1 : -1;
     form.baudRate = settings.ReadString(setting::BaudRate);
+    form.traceFile = settings.ReadString(setting::TraceFile);
     form.thdUpTo50 = options.ThdOrder() != 40;
     form.phasesAbc = options.PhaseLabeling() == PhaseLabels::ABC;
     for (size_t i = 0; i < std::size(kVoltageHarmonicKeys); ++i)
@@ -70,6 +71,7 @@ std::vector<SettingWrite> GeneralSettingsWrites(const GeneralSettingsForm& form,
     number(setting::ComPort, form.comPortIndex < 0 ? 1 : form.comPortIndex + 1, 2);
     text(setting::BaudRate, form.baudRate, 2);
     number(setting::AutoTimeSync, Flag(form.autoTimeSync), 2);
+    text(setting::TraceFile, form.traceFile, 2);
     for (size_t i = 0; i < std::size(kVoltageHarmonicKeys); ++i)
         number(*kVoltageHarmonicKeys[i].key, Flag(form.voltage[i]), 4);
     for (size_t i = 0; i < std::size(kCurrentHarmonicKeys); ++i)

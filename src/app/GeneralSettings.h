@@ -18,6 +18,7 @@ struct GeneralSettingsForm {
     std::string aoaFile;
     int comPortIndex = -1;  // 0..8 for COM1..COM9, -1 when nothing is selected
     std::string baudRate;
+    std::string traceFile;  // the wire trace; empty: none
     bool thdUpTo50 = true;
     bool phasesAbc = false;
     // Checked buttons of the harmonic columns: fundamental, nominal, RMS, absolute for

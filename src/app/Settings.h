@@ -57,6 +57,8 @@ VARELO_INT(MaxResponseTime, "Communication", "MaxResponseTime", 0)
 VARELO_INT(CommandDelayData, "Communication", "CommandDelayData", 0)
 VARELO_INT(MaxInitTime, "Communication", "MaxInitTime", 0)
 VARELO_INT(EventCommandDelay, "Communication", "EventCommandDelay", 0)
+// The wire trace of the desktop program's Logger traffic; empty: none.
+VARELO_STR(TraceFile, "Communication", "TraceFile")
 VARELO_INT(StoreJobBinary, "Debug", "StoreJobBinary", 0)
 VARELO_INT(StoreKELVAROdata, "Debug", "StoreKELVAROdata", 0)
 VARELO_STR(JobTemplateA, "Job", "A")

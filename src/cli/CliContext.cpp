@@ -10,7 +10,7 @@ namespace varelo {
 CliContext::CliContext()
     : store_(SettingsStore::DefaultPath()),
       settings_(store_),
-      port_(device_, SystemClock(),
+      port_(tracing_, SystemClock(),
             [this](const std::string& label) { return PortDevicePath(settings_, label); }),
       link_(port_, ui_) {
     // The settings part of the program's start-up, so that both front ends see the same.

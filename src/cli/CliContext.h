@@ -8,6 +8,7 @@
 #include "logger/LoggerLink.h"
 #include "platform/PosixSerialDevice.h"
 #include "platform/SettingsStore.h"
+#include "platform/TracingSerialDevice.h"
 
 namespace varelo {
 
@@ -20,12 +21,15 @@ public:
     Settings& AppSettings() { return settings_; }
     CliUserInterface& Ui() { return ui_; }
     CLoggerLink& Port() { return link_; }
+    // The wire trace of the serial port: started before a Logger command, finished after it.
+    TracingSerialDevice& Tracing() { return tracing_; }
 
 private:
     SettingsStore store_;
     Settings settings_;
     CliUserInterface ui_;
     PosixSerialDevice device_;
+    TracingSerialDevice tracing_{device_};
     CSerialPort port_;
     CLoggerLink link_;
 };

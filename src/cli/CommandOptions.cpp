@@ -11,6 +11,11 @@ Option BaudOption() {
     return ValueOption("baud", "RATE", "the baud rate instead of the usual one");
 }
 
+Option TraceOption() {
+    return ValueOption("trace", "FILE",
+                       "record every byte to and from the Logger in this wire trace");
+}
+
 Option JsonOption(std::string_view help) {
     return FlagOption("json", help);
 }
@@ -57,7 +62,8 @@ std::vector<const Command*> AllCommands() {
         LoggerCommands(),         JobCommands(),         LimitCommands(),
         ReportCommands(),         ListCommands(),        ExportFileCommands(),
         ExportDatabaseCommands(), DerivedFileCommands(), LoggerOnlineCommands(),
-        LoggerResetCommands(),    AoaCommands(),         AuditCommands()};
+        LoggerResetCommands(),    TraceCommands(),       AoaCommands(),
+        AuditCommands()};
     std::vector<const Command*> all;
     for (auto group : groups) {
         for (const Command& c : group)

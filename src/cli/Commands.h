@@ -44,8 +44,9 @@ constexpr Option IntOption(std::string_view name, std::string_view value, int lo
 }
 
 // Options several commands share.
-Option PortOption();  // --port N, the serial port COM<N>
-Option BaudOption();  // --baud RATE
+Option PortOption();   // --port N, the serial port COM<N>
+Option BaudOption();   // --baud RATE
+Option TraceOption();  // --trace FILE, the wire trace of a Logger command
 Option JsonOption(std::string_view help = "print the result as JSON");
 Option LimitsOption();                // --limits FILE.GWD
 std::vector<Option> PeriodOptions();  // --from DATE --to DATE
@@ -84,6 +85,7 @@ std::span<const Command> ExportDatabaseCommands();
 std::span<const Command> DerivedFileCommands();
 std::span<const Command> AoaCommands();
 std::span<const Command> AuditCommands();
+std::span<const Command> TraceCommands();
 
 // Every command, in the order of the overview.
 std::vector<const Command*> AllCommands();

@@ -88,12 +88,12 @@ int Online(CliContext& context, Arguments& args) {
 
 const Command kCommands[] = {
     {"logger online",
-     "logger online --seconds N [--channel ID ...] [--port N]",
+     "logger online --seconds N [--channel ID ...] [--port N] [--trace FILE]",
      "watch the recording Logger's values once a second, one CSV row per poll",
      Online,
      {IntOption("seconds", "N", 1, 86400, "how long to watch"),
       ListOption("channel", "ID", "a channel to show, such as 1011 (repeat for more)"),
-      PortOption()},
+      PortOption(), TraceOption()},
      "logger online --seconds 60 --channel 1011 --port 1"},
 };
 

@@ -141,11 +141,12 @@ int Reset(CliContext& context, Arguments& args) {
 
 const Command kCommands[] = {
     {"logger reset",
-     "logger reset [--type DESIGNATION] [--port N] [--no-prompt]",
+     "logger reset [--type DESIGNATION] [--port N] [--no-prompt] [--trace FILE]",
      "reload the CPU program of a Logger that no longer starts (bootstrap mode)",
      Reset,
      {ValueOption("type", "DESIGNATION", "the Logger's type, such as \"Logger 408b\""),
-      PortOption(), FlagOption("no-prompt", "try each step once instead of asking before it")},
+      PortOption(), FlagOption("no-prompt", "try each step once instead of asking before it"),
+      TraceOption()},
      "logger reset --type \"Logger 408b\" --port 1"},
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/ProductVersion.h"
 #include "app/Settings.h"
 #include "app/StringTable.h"
+#include "app/WireTraceControl.h"
 #include "cli/Arguments.h"
 #include "cli/CliContext.h"
 #include "cli/CommandText.h"
@@ -242,7 +244,13 @@ int Run(std::vector<std::string> words) {
     Arguments args = line.ArgumentsOf(*command);
     CliContext context;
     if (!LoadCliLanguage(language, context)) return kExitUsage;
-    const int status = command->run(context, args);
+    const std::optional<std::string> trace = args.Value("trace");
+    if (trace && !StartWireTrace(context.Tracing(), *trace, context.Ui())) return kExitFailed;
+    int status = command->run(context, args);
+    // The port is closed first, so that the trace shows the whole session.
+    if (trace) context.Port().Close();
+    if (!FinishWireTrace(context.Tracing(), context.Ui()) && status == kExitOk)
+        status = kExitFailed;
     if (std::string found = args.Problems(); !found.empty()) return Usage(found, command);
     return status;
 }

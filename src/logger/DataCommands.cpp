@@ -26,8 +26,9 @@ bool CLoggerProtocol::ReadIntervalAnswer(std::span<uint8_t> answer) {
     const size_t data = answer.size() - 1;
     for (int attempt = 1; attempt <= kIntervalAttempts; ++attempt) {
         // The Logger has moved on to the next record with "m"; "x" asks for this one again.
-        const uint8_t command = attempt == 1 ? kReadInterval : cmd::kRepeat;
-        if (!SendCommand(command, kIntervalTexts)) return false;
+        const bool sent = attempt == 1 ? SendCommand(kReadInterval, kIntervalTexts)
+                                       : SendRepeat(attempt, kIntervalTexts);
+        if (!sent) return false;
         const unsigned flags = attempt < kIntervalAttempts ? kQuietLastAttempt : 0;
         if (Receive(answer.data(), answer.size(), 0, flags) != int(answer.size())) {
             diagnostics_.DataError(Msg(kIntervalTexts + 1, {std::to_string(answer.size()),

@@ -40,6 +40,7 @@ bool CLoggerProtocol::WriteMemory(char type, size_t length, uint32_t address,
     std::vector<uint8_t> block(header, header + kWriteMemoryHeader);
     block.insert(block.end(), image.bytes.begin() + address,
                  image.bytes.begin() + long(address + length));
+    NoteCommand(uint8_t('W'));
     if (Send(block, kWriteMemoryDelayMs) < 0) {
         diagnostics_.TransmissionError(Msg(612, {std::string(header)}));
         return false;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/SerialPort.h"
 
@@ -29,6 +30,11 @@ public:
     int ReceiveExact(uint8_t* buffer, size_t count, uint32_t timeoutMs, bool quiet,
                      int& errorCounter);
     size_t LastReceivedCount() const { return port_.LastReceivedCount(); }
+
+    // Names the Logger command the traffic that follows belongs to, for a wire trace.
+    void NoteCommand(std::string_view label) { port_.Note({WireNote::Kind::Command, label, 0}); }
+    // Attempt `attempt` (2, 3, ...) of the current command begins.
+    void NoteRetry(int attempt) { port_.Note({WireNote::Kind::Retry, {}, attempt}); }
 
     Clock& GetClock() { return port_.GetClock(); }
     UserInterface& Ui() { return ui_; }

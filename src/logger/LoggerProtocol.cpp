@@ -6,6 +6,7 @@
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
 #include "logger/LoggerLink.h"
+#include "logger/WireCommandCatalogue.h"
 
 namespace varelo {
 
@@ -41,7 +42,16 @@ int CLoggerProtocol::Send(std::span<const uint8_t> bytes, uint32_t preDelayMs) {
 }
 
 int CLoggerProtocol::SendByte(uint8_t byte, uint32_t preDelayMs) {
+    NoteCommand(byte);
+    return SendRaw(byte, preDelayMs);
+}
+
+int CLoggerProtocol::SendRaw(uint8_t byte, uint32_t preDelayMs) {
     return Send(std::span<const uint8_t>(&byte, 1), preDelayMs);
+}
+
+void CLoggerProtocol::NoteCommand(uint8_t command) {
+    port_.NoteCommand(WireCommandCatalogue::Label(command));
 }
 
 int CLoggerProtocol::Receive(uint8_t* buffer, size_t count, uint32_t timeoutMs, unsigned flags) {
@@ -55,8 +65,10 @@ int CLoggerProtocol::Receive(uint8_t* buffer, size_t count, uint32_t timeoutMs, 
             return static_cast<int>(count);
         if (last) return -1;
         // ESC abandons what the Logger was sending; "x" makes it send its last answer again.
-        if (SendByte(cmd::kWakeUp, kRetryByteDelayMs) < 0) return -1;
-        if (SendByte(cmd::kRepeat, kRetryByteDelayMs) < 0) return -1;
+        // Both belong to the command being retried.
+        port_.NoteRetry(attempt + 1);
+        if (SendRaw(cmd::kWakeUp, kRetryByteDelayMs) < 0) return -1;
+        if (SendRaw(cmd::kRepeat, kRetryByteDelayMs) < 0) return -1;
         if (timeout < kRetryTimeoutGrowthLimitMs) timeout += kRetryTimeoutStepMs;
     }
 }
@@ -67,6 +79,13 @@ size_t CLoggerProtocol::LastReceivedCount() const {
 
 bool CLoggerProtocol::SendCommand(uint8_t command, int notTransmittedTextId, uint32_t preDelayMs) {
     if (SendByte(command, preDelayMs) > 0) return true;
+    diagnostics_.TransmissionError(Str(notTransmittedTextId));
+    return false;
+}
+
+bool CLoggerProtocol::SendRepeat(int attempt, int notTransmittedTextId) {
+    port_.NoteRetry(attempt);
+    if (SendRaw(cmd::kRepeat, 0) > 0) return true;
     diagnostics_.TransmissionError(Str(notTransmittedTextId));
     return false;
 }
@@ -157,6 +176,7 @@ bool CLoggerProtocol::SelectJob(uint16_t job) {
         return true;
     }
     const uint8_t block[] = {cmd::kSelectJob, static_cast<uint8_t>(job)};
+    NoteCommand(cmd::kSelectJob);
     if (Send(block, 0) < 0) {
         diagnostics_.TransmissionError(Str(426));
         return false;

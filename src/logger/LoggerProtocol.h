@@ -92,8 +92,12 @@ public:
     // firmware again; true when it answered "+".
     bool Restart();
 
+    // Bytes of the current command (its data).
     int Send(std::span<const uint8_t> bytes, uint32_t preDelayMs);
+    // A command byte: the traffic that follows belongs to this command.
     int SendByte(uint8_t byte, uint32_t preDelayMs);
+    // Names the command the traffic that follows belongs to, for a wire trace.
+    void NoteCommand(uint8_t command);
     // Receives a fixed-length answer with the retry procedure; count or -1. A time-out of 0
     // means the configured response time.
     int Receive(uint8_t* buffer, size_t count, uint32_t timeoutMs, unsigned flags);
@@ -130,6 +134,10 @@ public:
     Settings& AppSettings() { return settings_; }
 
 private:
+    // One byte of the current command, such as the bytes of a retry.
+    int SendRaw(uint8_t byte, uint32_t preDelayMs);
+    // "x" for attempt `attempt` of the current command; a failure records the text.
+    bool SendRepeat(int attempt, int notTransmittedTextId);
     uint8_t WakeUp(unsigned flags, bool& failed);
     int EvaluateState(uint8_t state, unsigned flags);
     int ConnectAndIdentify(CLoggerInfo* info, unsigned flags);

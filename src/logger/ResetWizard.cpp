@@ -107,6 +107,7 @@ void CResetWizard::Open() {
 // unidentified: the wizard is for Loggers that do not answer.
 std::string CResetWizard::IdentifyRunningLogger() {
     ClosePort();
+    link_.NoteCommand("reset-identify");
     if (link_.Port().Open(portName_, kBootBaud, false).Failed()) {
         ClosePort();
         return {};
@@ -413,6 +414,9 @@ void CResetWizard::Pause(uint32_t ms) {
 
 void CResetWizard::EnterStep(ResetStep step) {
     step_ = step;
+    // The wizard talks to loaders and the monitor, not to the Logger's command set: its
+    // traffic is traced under its step.
+    link_.NoteCommand("reset-step-" + std::to_string(int(step)));
     observer_.StepEntered(step);
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/OsError.h"
 
@@ -48,6 +49,19 @@ inline constexpr uint32_t kIo = 0x0400;
 inline constexpr uint32_t kMode = 0x8000;
 }  // namespace line_error
 
+// What the layers above tell a device about the traffic that follows, for a device that
+// records it (a wire trace).
+struct WireNote {
+    enum class Kind {
+        Command,  // the bytes that follow belong to this command (label)
+        Retry,    // the command's attempt `attempt` begins
+        Discard,  // the next read takes stale bytes of an earlier answer to throw them away
+    };
+    Kind kind = Kind::Command;
+    std::string_view label;
+    int attempt = 0;
+};
+
 // The operating system's side of a serial port. CSerialPort drives it; a pseudo-terminal,
 // a real port and test doubles implement it.
 class SerialDevice {
@@ -72,6 +86,8 @@ public:
     // Reports and resets the line error flags raised since the last call, and the number of
     // bytes waiting in the input queue.
     virtual OsError ClearErrors(uint32_t& errorFlags, size_t& bytesWaiting) = 0;
+    // Only a device that records the traffic takes notice.
+    virtual void Note(const WireNote& /*note*/) {}
 };
 
 }  // namespace varelo

@@ -132,6 +132,7 @@ SerialFailure CSerialPort::Transmit(const uint8_t* data, size_t count) {
         // Stale bytes of an earlier, aborted exchange must never be taken for this answer.
         std::vector<uint8_t> stale(waiting);
         size_t discarded = 0;
+        device_.Note({WireNote::Kind::Discard, {}, 0});
         ReadRaw(stale.data(), stale.size(), timeouts_.readTotalConstant, discarded, error);
     }
     size_t written = 0;

@@ -74,6 +74,8 @@ public:
     size_t LastReceivedCount() const { return lastReceived_; }
 
     Clock& GetClock() { return clock_; }
+    // Tells the device what the traffic that follows belongs to (for a wire trace).
+    void Note(const WireNote& note) { device_.Note(note); }
 
     // Baud rate of a baud text; texts not in the list give 38400.
     static uint32_t BaudFromText(const std::string& baudText);

@@ -1,8 +1,10 @@
 #include <QAction>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -12,9 +14,11 @@
 #include "app/Settings.h"
 #include "document/Vamor800Doc.h"
 #include "gui/app/ProgressWindow.h"
+#include "gui/dialogs/GeneralSettingsDialog.h"
 #include "gui/main/CommandActions.h"
 #include "gui/main/MainWindow.h"
 #include "logger/SaveDataProgress.h"
+#include "platform/WireTrace.h"
 #include "support/SimProcess.h"
 
 namespace varelo::test {
@@ -73,6 +77,38 @@ TEST_F(ReadResultsCommandTest, ReadResultsSavesTheMeasurementAndOpensIt) {
     EXPECT_EQ(app->Document()->Data().intervals.size(), 6u);
     EXPECT_EQ(app->AppSettings().ReadString(setting::SavePathMeasurementfile), files.Path());
     EXPECT_EQ(app->Recent().Entries().front(), files.File("read.VXM"));
+}
+
+// A trace file set in the general settings traces the Logger link from then on; the trace
+// takes its name when the program ends.
+TEST_F(ReadResultsCommandTest, ATraceFileSetInTheSettingsTracesTheLoggerLink) {
+    ServeLogger(2);
+    const std::string trace = files.File("desk.trace");
+    respond = [trace](QDialog& dialog) {
+        auto* settings = qobject_cast<GeneralSettingsDialog*>(&dialog);
+        if (settings) settings->TraceFileEdit()->setText(QString::fromStdString(trace));
+        return int(settings ? QDialog::Accepted : QDialog::Rejected);
+    };
+    app->RunCommand(cmd::kGeneralSettings);
+    EXPECT_EQ(app->AppSettings().ReadString(setting::TraceFile), trace);
+    ReadInto("traced.VXM");
+    ASSERT_TRUE(app->Document()) << ::testing::PrintToString(messages);
+    EXPECT_FALSE(std::filesystem::exists(trace));
+
+    app.reset();
+    WireTrace read;
+    WireTraceError error;
+    ASSERT_TRUE(WireTrace::Read(trace, read, error)) << error.line << ": " << error.text;
+    EXPECT_TRUE(read.ended);
+    std::string intervalAnswers;
+    size_t wakeUps = 0;
+    for (const WireTraceEvent& e : read.events) {
+        if (e.kind == WireTraceEvent::Kind::Write && e.command == "ESC") ++wakeUps;
+        if (e.kind == WireTraceEvent::Kind::Read && e.command == "m")
+            intervalAnswers += std::to_string(e.bytes.size()) + " ";
+    }
+    EXPECT_GE(wakeUps, 1u);
+    EXPECT_EQ(intervalAnswers, "627 627 ");
 }
 
 // Mid-transfer the window and every command are disabled and only Cancel is usable: a second

@@ -14,6 +14,7 @@
 #include "app/PortNaming.h"
 #include "app/ShellRules.h"
 #include "app/Startup.h"
+#include "app/WireTraceControl.h"
 #include "document/Vamor800Doc.h"
 #include "evaluation/DisDipTable.h"
 #include "gui/aoa/AoaEditorDialog.h"
@@ -78,7 +79,7 @@ VareloApp::VareloApp()
       options_(AppOptions::Instance()),
       languages_(settings_, ui_, DataFolder()),
       recent_(settings_),
-      port_(device_, SystemClock(),
+      port_(tracing_, SystemClock(),
             [this](const std::string& label) { return PortDevicePath(settings_, label); }),
       link_(port_, ui_),
       restart_([this] { RestartProgram(); }) {
@@ -136,6 +137,7 @@ VareloApp::StartResult VareloApp::Start(const QStringList& arguments) {
     window_ = std::make_unique<MainWindow>();
     ReadHarmonicOptions(settings_, options_);
     ui_.SetParentWindow(window_.get());
+    FollowTraceSetting();
     ui_.SetStatusSink([this](const QString& text) { window_->SetStatusText(text); });
     ui_.SetTransferSink([this](bool running) {
         running ? window_->BeginLoggerFunction() : window_->EndLoggerFunction();
@@ -385,6 +387,7 @@ void VareloApp::GeneralSettings() {
                                    }
                                }};
     ApplyGeneralSettings(dialog.Form(), settings_, options_, ui_, open, hooks);
+    FollowTraceSetting();
     Reevaluate(false);
 }
 
@@ -424,12 +427,21 @@ void VareloApp::ChangeLanguage(int languageId) {
     if (languages_.LoadLanguage(languageId) == LanguageLoad::Restart) restart_();
 }
 
+void VareloApp::FollowTraceSetting() {
+    const std::string path = settings_.ReadString(setting::TraceFile);
+    if (path != tracing_.TracePath()) StartWireTrace(tracing_, path, ui_);
+}
+
 void VareloApp::RestartProgram() {
     // A new program without arguments finds its language in the settings; this one ends at
     // once, without closing windows or asking.
     QByteArray program = QCoreApplication::applicationFilePath().toLocal8Bit();
     char* argv[] = {program.data(), nullptr};
     channel_.reset();  // the new program listens on the same name
+    // The new program keeps this process id, so a trace left unfinished would never be
+    // cleaned up; it ends here and the new program starts its own.
+    link_.Close();
+    tracing_.FinishTrace();
     execv(program.constData(), argv);
     _exit(1);
 }

@@ -18,6 +18,7 @@
 #include "logger/LoggerOperations.h"
 #include "platform/PosixSerialDevice.h"
 #include "platform/SettingsStore.h"
+#include "platform/TracingSerialDevice.h"
 
 namespace varelo {
 
@@ -69,6 +70,8 @@ public:
     Settings& AppSettings() { return settings_; }
     QtUserInterface& Ui() { return ui_; }
     LanguageLoader& Languages() { return languages_; }
+    // The wire trace of the Logger link ("Communication"/"TraceFile").
+    const TracingSerialDevice& Tracing() const { return tracing_; }
     RecentFiles& Recent() { return recent_; }
 
     // What a language change does once the new language is stored; by default the program
@@ -97,6 +100,9 @@ private:
     // Opens the user guide of the data folder in the desktop's browser.
     void UserGuide();
     void RestartProgram();
+    // Starts, moves or ends the wire trace as the setting "TraceFile" says; a trace runs
+    // until the setting changes or the program ends.
+    void FollowTraceSetting();
     // The title of an online document: the Logger's type and serial number.
     QString OnlineTitle() const;
     // An online document whose diagram was closed has nothing left to show.
@@ -109,6 +115,7 @@ private:
     LanguageLoader languages_;
     RecentFiles recent_;
     PosixSerialDevice device_;
+    TracingSerialDevice tracing_{device_};
     CSerialPort port_;
     CLoggerLink link_;
     std::unique_ptr<CVamor800Doc> doc_;

@@ -55,6 +55,7 @@ GeneralSettingsDialog::GeneralSettingsDialog(const GeneralSettingsForm& form,
       printHeader_(new QLineEdit),
       limitFile_(new QLineEdit),
       aoaFile_(new QLineEdit),
+      traceFile_(new QLineEdit),
       port_(new QComboBox),
       baud_(new QComboBox),
       thd40_(new QRadioButton("2 .. 40")),
@@ -111,6 +112,9 @@ QWidget* GeneralSettingsDialog::BuildFiles() {
                  FileRow(limitFile_, selectLimits));
     form->addRow(QTxt(txt::dlg_generalSettings_applicationOrientedAnalysisFile),
                  FileRow(aoaFile_, selectAoa));
+    auto* selectTrace = new QPushButton(QTxt(txt::dlg_generalSettings_select));
+    connect(selectTrace, &QPushButton::clicked, this, [this] { SelectTraceFile(); });
+    form->addRow(QTxt(txt::dlg_generalSettings_wireTraceFile), FileRow(traceFile_, selectTrace));
     return box;
 }
 
@@ -160,10 +164,20 @@ void GeneralSettingsDialog::SelectFile(QLineEdit* edit, int filter, int title, i
         edit->setText(dialog.selectedFiles().first());
 }
 
+void GeneralSettingsDialog::SelectTraceFile() {
+    QFileDialog dialog(this, QTxt(txt::dlg_generalSettings_wireTraceFile), traceFile_->text());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);  // each session replaces its trace
+    if (ModalRunner::Exec(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        traceFile_->setText(dialog.selectedFiles().first());
+}
+
 void GeneralSettingsDialog::SetForm(const GeneralSettingsForm& form) {
     printHeader_->setText(Q(form.printHeader));
     limitFile_->setText(Q(form.limitFile));
     aoaFile_->setText(Q(form.aoaFile));
+    traceFile_->setText(Q(form.traceFile));
     port_->setCurrentIndex(form.comPortIndex);
     baud_->setCurrentIndex(baud_->findText(Q(form.baudRate)));
     (form.thdUpTo50 ? thd50_ : thd40_)->setChecked(true);
@@ -187,6 +201,7 @@ GeneralSettingsForm GeneralSettingsDialog::Form() const {
     form.printHeader = S(printHeader_->text());
     form.limitFile = S(limitFile_->text());
     form.aoaFile = S(aoaFile_->text());
+    form.traceFile = S(traceFile_->text());
     form.comPortIndex = port_->currentIndex();
     form.baudRate = S(baud_->currentText());
     form.thdUpTo50 = thd50_->isChecked();

@@ -24,6 +24,7 @@ public:
 
     QLineEdit* PrintHeaderEdit() const { return printHeader_; }
     QLineEdit* LimitFileEdit() const { return limitFile_; }
+    QLineEdit* TraceFileEdit() const { return traceFile_; }
     QComboBox* PortBox() const { return port_; }
     QCheckBox* FlickerBox() const { return showFlicker_; }
     QCheckBox* ThdBox() const { return showThd_; }
@@ -37,11 +38,14 @@ private:
     QWidget* BuildHarmonics();
     QWidget* BuildSwitches();
     void SelectFile(QLineEdit* edit, int filter, int title, int extension);
+    // A trace file need not exist yet.
+    void SelectTraceFile();
     void SetForm(const GeneralSettingsForm& form);
 
     QLineEdit* printHeader_;
     QLineEdit* limitFile_;
     QLineEdit* aoaFile_;
+    QLineEdit* traceFile_;
     QComboBox* port_;
     QComboBox* baud_;
     QRadioButton* thd40_;

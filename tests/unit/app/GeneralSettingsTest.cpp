@@ -37,6 +37,7 @@ TEST_F(GeneralSettingsTest, OkWritesTheKeysInTheStatedOrder) {
                                            "ComPort",
                                            "BaudRate",
                                            "AutoTimeSync",
+                                           "TraceFile",
                                            "VoltageHarmonicsInFundamental",
                                            "VoltageHarmonicsInNominal",
                                            "VoltageHarmonicsInRMS",
