@@ -12,6 +12,7 @@
 #include "app/PortNaming.h"
 #include "app/ShellRules.h"
 #include "app/Startup.h"
+#include "app/TextIds.h"
 #include "document/Vamor800Doc.h"
 #include "evaluation/DisDipTable.h"
 #include "gui/aoa/AoaEditorDialog.h"
@@ -21,8 +22,6 @@
 #include "gui/app/QtText.h"
 #include "gui/app/QtTranslation.h"
 #include "gui/dialogs/AboutDialog.h"
-#include "gui/dialogs/AoaChannelSelectionDialog.h"
-#include "gui/dialogs/ChannelSelectionDialog.h"
 #include "gui/dialogs/ColorsDialog.h"
 #include "gui/dialogs/GeneralSettingsDialog.h"
 #include "gui/dialogs/StartMenuDialog.h"
@@ -36,8 +35,10 @@
 #include "gui/main/MainWindow.h"
 #include "gui/main/StartupScreen.h"
 #include "gui/print/SharedPrinter.h"
-#include "gui/views/PzdOnlineView.h"
-#include "gui/views/PzdView.h"
+#include "gui/timeplot/AoaChannelSelectionDialog.h"
+#include "gui/timeplot/ChannelSelectionDialog.h"
+#include "gui/timeplot/PzdOnlineView.h"
+#include "gui/timeplot/PzdView.h"
 #include "gui/views/ResultView.h"
 #include "gui/views/ViewRegistry.h"
 #include "job/JobEditor.h"
@@ -353,10 +354,10 @@ void VareloApp::FileNew() {
 }
 
 void VareloApp::FileOpen() {
-    QFileDialog dialog(window_.get(), QStr(342),
+    QFileDialog dialog(window_.get(), QStr(tid::kDataFileOpenTitle),
                        Q(settings_.ReadString(setting::SavePathMeasurementfile)));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(DialogNameFilters(Str(1021)));
+    dialog.setNameFilters(DialogNameFilters(Str(tid::kMeasurementFileFilter)));
     dialog.setDefaultSuffix("VXM");
     if (ModalRunner::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString path = dialog.selectedFiles().first();

@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "document/Vamor800Doc.h"
 #include "gui/views/ViewPrinting.h"
 
@@ -14,24 +15,8 @@ namespace varelo {
 namespace {
 
 constexpr double kMarginMm = 4;
-constexpr int kTooSmallText = 1434;
 
 }  // namespace
-
-bool SinglePagePrintout::PaintPage(QPainter& painter, const QRectF& area,
-                                   const PaintOptions& options, int) {
-    constexpr double kStep = 0.9, kSmallest = 0.4;
-    for (double scale = 1; scale >= kSmallest; scale *= kStep) {
-        painter.save();
-        painter.translate(area.topLeft());
-        painter.scale(scale, scale);
-        bool painted =
-            paint_(painter, QRectF(0, 0, area.width() / scale, area.height() / scale), options);
-        painter.restore();
-        if (painted) break;
-    }
-    return false;
-}
 
 PaintedResultView::PaintedResultView(const ViewContext& context, QWidget* parent)
     : ResultView(context, parent) {
@@ -87,7 +72,7 @@ void PaintedResultView::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), Qt::white);
         painter.setPen(Qt::black);
         painter.setFont(options.Font(3.5));
-        painter.drawText(rect(), Qt::AlignCenter, Q(Str(kTooSmallText)));
+        painter.drawText(rect(), Qt::AlignCenter, Q(Str(tid::kWindowTooSmall)));
     }
 }
 

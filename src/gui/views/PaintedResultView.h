@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "gui/print/Printout.h"
@@ -9,23 +8,6 @@
 class QScrollBar;
 
 namespace varelo {
-
-// A printout of one page drawn by a view's paint routine. A drawing that does not fit below
-// the information block is printed smaller rather than left out.
-class SinglePagePrintout : public Printout {
-public:
-    // Draws into the area; false when it does not fit.
-    using PaintFunction = std::function<bool(QPainter&, const QRectF&, const PaintOptions&)>;
-    SinglePagePrintout(int kind, PaintFunction paint) : kind_(kind), paint_(std::move(paint)) {}
-
-    int Kind() const override { return kind_; }
-    bool PaintPage(QPainter& painter, const QRectF& area, const PaintOptions& options,
-                   int) override;
-
-private:
-    int kind_;
-    PaintFunction paint_;
-};
 
 // A result view that paints its content with the routine its printout uses: white page,
 // margins, a vertical scroll bar when the content is taller than the window, and "Window too

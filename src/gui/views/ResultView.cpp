@@ -1,6 +1,7 @@
 #include "gui/views/ResultView.h"
 
 #include <QAction>
+#include <QMenu>
 
 #include "app/CommandTable.h"
 #include "gui/app/QtText.h"
@@ -16,6 +17,22 @@ QAction* ResultView::MakeCommandAction(int commandId) {
     action->setIcon(CommandIcon(commandId));
     action->setData(commandId);
     return action;
+}
+
+QAction* ResultView::AddCommandAction(QMenu* menu, int commandId, bool checkable) {
+    QAction* action = MakeCommandAction(commandId);
+    action->setCheckable(checkable);
+    menu->addAction(action);
+    connect(action, &QAction::triggered, this, [this, commandId] { RunCommand(commandId); });
+    actions_.insert(commandId, action);
+    return action;
+}
+
+void ResultView::UpdateActions() {
+    for (auto it = actions_.begin(); it != actions_.end(); ++it) {
+        it.value()->setEnabled(IsCommandEnabled(it.key()));
+        it.value()->setChecked(IsCommandChecked(it.key()));
+    }
 }
 
 }  // namespace varelo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -33,7 +34,12 @@ public:
     virtual QList<QMenu*> WindowMenus() { return {}; }
     // The view's action of one of its own commands, which menus and the window's tool bar
     // share; none for another command.
-    virtual QAction* CommandAction(int) const { return nullptr; }
+    virtual QAction* CommandAction(int commandId) const { return actions_.value(commandId); }
+    // The view's own commands (filters, scalings, print modes); false for another id or one
+    // that is disabled now.
+    virtual bool RunCommand(int) { return false; }
+    virtual bool IsCommandEnabled(int commandId) const { return actions_.contains(commandId); }
+    virtual bool IsCommandChecked(int) const { return false; }
     // Whether the window may close now; a window holding what nothing else keeps asks first,
     // unless its closing was allowed already.
     virtual bool MayClose() { return true; }
@@ -51,9 +57,17 @@ protected:
     // An action of one of the view's commands, with its menu text, tips and icon, and the
     // command id as its data.
     QAction* MakeCommandAction(int commandId);
+    // A command's action in one of the view's menus, which runs the command when triggered
+    // and follows its state in UpdateActions.
+    QAction* AddCommandAction(QMenu* menu, int commandId, bool checkable = false);
+    // Every action of AddCommandAction enabled and checked as its command is now.
+    void UpdateActions();
 
     ViewContext context_;
     bool closeAllowed_ = false;
+
+private:
+    QHash<int, QAction*> actions_;
 };
 
 }  // namespace varelo
