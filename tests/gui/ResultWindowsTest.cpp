@@ -29,6 +29,7 @@ public:
     QString ViewName() const override { return "Graphical summary"; }
     void OnDocumentUpdate() override { ++updates; }
     void Print(bool askPrinter) override { prints.push_back(askPrinter); }
+    std::unique_ptr<Printout> MakePrintout() const override { return nullptr; }
 
     int updates = 0;
     std::vector<bool> prints;

@@ -26,7 +26,6 @@
 #include "gui/timeplot/YAxisScalingDialog.h"
 #include "gui/views/PaintedResultView.h"
 #include "gui/views/SinglePagePrintout.h"
-#include "gui/views/ViewPrinting.h"
 #include "measurement/MeasurementChannel.h"
 #include "timeplot/ChannelFormat.h"
 #include "timeplot/LimitLine.h"
@@ -488,10 +487,6 @@ std::unique_ptr<Printout> CPzdBaseView::MakePrintout() const {
             picture.data = data.get();
             return PzdPainter(picture, options).Paint(painter, area);
         });
-}
-
-void CPzdBaseView::Print(bool askPrinter) {
-    PrintView(*this, context_, *MakePrintout(), askPrinter);
 }
 
 }  // namespace varelo

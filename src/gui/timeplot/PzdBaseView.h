@@ -29,7 +29,6 @@ public:
 
     QString ViewName() const override;
     void OnDocumentUpdate() override;
-    void Print(bool askPrinter) override;
     QList<QMenu*> WindowMenus() override;
 
     // New curves (their ranges kept where they were shown before), ranges for the scaling
@@ -50,7 +49,7 @@ public:
     // The drawing of the view's current state into an area (screen, printer or PDF).
     bool PaintDiagram(QPainter& painter, const QRectF& area, const PaintOptions& options,
                       bool decimate = true) const;
-    std::unique_ptr<Printout> MakePrintout() const;
+    std::unique_ptr<Printout> MakePrintout() const override;
     // What the diagram draws now: curves, texts, colours, energies and the limit line.
     PzdPicture Picture(bool decimate = true) const;
 

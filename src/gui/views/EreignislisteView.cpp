@@ -8,7 +8,6 @@
 #include "document/Vamor800Doc.h"
 #include "gui/app/QtText.h"
 #include "gui/views/EventListPrintout.h"
-#include "gui/views/ViewPrinting.h"
 
 namespace varelo {
 
@@ -137,10 +136,6 @@ std::unique_ptr<Printout> CEreignislisteView::MakePrintout(const CVamor800Doc& d
     model.Build(doc.Data().events, doc.Data().job);
     model.SetPhaseFilter(0);
     return std::make_unique<EventListPrintout>(MakeContent(model, doc.Data().events), 0, 2);
-}
-
-void CEreignislisteView::Print(bool askPrinter) {
-    PrintView(*this, context_, *MakePrintout(), askPrinter);
 }
 
 }  // namespace varelo

@@ -25,7 +25,6 @@ public:
     int TemplateId() const override { return kTemplate; }
     QString ViewName() const override;
     void OnDocumentUpdate() override;
-    void Print(bool askPrinter) override;
     QList<QMenu*> WindowMenus() override;
 
     // The view's commands (filters and print modes); false for another id.
@@ -33,7 +32,7 @@ public:
     bool IsCommandEnabled(int commandId) const override;
     bool IsCommandChecked(int commandId) const override;
 
-    std::unique_ptr<Printout> MakePrintout() const;
+    std::unique_ptr<Printout> MakePrintout() const override;
     // The whole list of all events, as the command line prints it.
     static std::unique_ptr<Printout> MakePrintout(const CVamor800Doc& doc);
 

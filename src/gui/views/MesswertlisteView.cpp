@@ -12,7 +12,6 @@
 #include "gui/views/ValueListPainter.h"
 #include "gui/views/ValueListPrintDialog.h"
 #include "gui/views/ValueListPrintout.h"
-#include "gui/views/ViewPrinting.h"
 
 namespace varelo {
 
@@ -154,10 +153,6 @@ std::unique_ptr<Printout> CMesswertlisteView::MakePrintout(const CVamor800Doc& d
     const ValueListRange range =
         list->PrintRange(period, start.IsZero() ? 0 : list->RowAtOrAfter(start));
     return std::make_unique<ValueListPrintout>(*list, range);
-}
-
-void CMesswertlisteView::Print(bool askPrinter) {
-    PrintView(*this, context_, *MakePrintout(), askPrinter);
 }
 
 }  // namespace varelo

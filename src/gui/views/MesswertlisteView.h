@@ -28,12 +28,11 @@ public:
     int TemplateId() const override { return kTemplate; }
     QString ViewName() const override;
     void OnDocumentUpdate() override;
-    void Print(bool askPrinter) override;
     QList<QMenu*> WindowMenus() override;
 
     bool RunCommand(int commandId) override;
     bool IsCommandChecked(int commandId) const override;
-    std::unique_ptr<Printout> MakePrintout() const;
+    std::unique_ptr<Printout> MakePrintout() const override;
     // The command line's printout: the channels (none: the phase voltages), the status, the
     // period and the first interval at or after the start.
     static std::unique_ptr<Printout> MakePrintout(const CVamor800Doc& doc,

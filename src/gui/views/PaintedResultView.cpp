@@ -8,7 +8,6 @@
 #include "app/StringTable.h"
 #include "app/TextIds.h"
 #include "document/Vamor800Doc.h"
-#include "gui/views/ViewPrinting.h"
 
 namespace varelo {
 
@@ -85,10 +84,6 @@ void PaintedResultView::wheelEvent(QWheelEvent* event) {
     if (!scroll_->isVisible()) return ResultView::wheelEvent(event);
     scroll_->setValue(scroll_->value() - event->angleDelta().y() / 120 * scroll_->singleStep() * 3);
     event->accept();
-}
-
-void PaintedResultView::Print(bool askPrinter) {
-    PrintView(*this, context_, *MakePrintout(), askPrinter);
 }
 
 }  // namespace varelo

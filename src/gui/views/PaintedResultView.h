@@ -18,10 +18,6 @@ class PaintedResultView : public ResultView {
 public:
     explicit PaintedResultView(const ViewContext& context, QWidget* parent = nullptr);
 
-    void Print(bool askPrinter) override;
-    // The printout of the view's current state.
-    virtual std::unique_ptr<Printout> MakePrintout() const = 0;
-
 protected:
     // Draws the content into the area; false when the area is too small.
     virtual bool PaintContent(QPainter& painter, const QRectF& area,

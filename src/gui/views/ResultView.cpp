@@ -6,8 +6,14 @@
 #include "app/CommandTable.h"
 #include "gui/app/QtText.h"
 #include "gui/app/Resources.h"
+#include "gui/print/Printout.h"
+#include "gui/views/ViewPrinting.h"
 
 namespace varelo {
+
+void ResultView::Print(bool askPrinter) {
+    PrintView(*this, context_, *MakePrintout(), askPrinter);
+}
 
 QAction* ResultView::MakeCommandAction(int commandId) {
     auto* action = new QAction(Q(CommandMenuText(commandId)), this);

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "gui/views/ViewContext.h"
 
@@ -11,6 +12,8 @@ class QAction;
 class QMenu;
 
 namespace varelo {
+
+class Printout;
 
 // A result window's view of the open measurement. One paint routine serves the screen, the
 // printer and PDF files; the main window routes the commands of its window kind here.
@@ -29,7 +32,9 @@ public:
     // The document changed (limits reloaded, settings, colours): recompute and redraw.
     virtual void OnDocumentUpdate() = 0;
     // 57607 asks for the printer first; 57608 prints on the current printer at once.
-    virtual void Print(bool askPrinter) = 0;
+    virtual void Print(bool askPrinter);
+    // The printout of the view's current state, which the printer and PDF files take.
+    virtual std::unique_ptr<Printout> MakePrintout() const = 0;
     // The popups of this window kind, placed after "&Analysis".
     virtual QList<QMenu*> WindowMenus() { return {}; }
     // The view's action of one of its own commands, which menus and the window's tool bar

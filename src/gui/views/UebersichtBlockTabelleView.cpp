@@ -9,7 +9,6 @@
 #include "gui/app/QtText.h"
 #include "gui/views/BlockTablePainter.h"
 #include "gui/views/BlockTablePrintout.h"
-#include "gui/views/ViewPrinting.h"
 
 namespace varelo {
 
@@ -74,10 +73,6 @@ std::unique_ptr<Printout> CUebersichtBlockTabelleView::MakePrintout(const CVamor
 
 std::unique_ptr<Printout> CUebersichtBlockTabelleView::MakePrintout() const {
     return std::make_unique<BlockTablePrintout>(report_, kind_.printoutKind);
-}
-
-void CUebersichtBlockTabelleView::Print(bool askPrinter) {
-    PrintView(*this, context_, *MakePrintout(), askPrinter);
 }
 
 }  // namespace varelo

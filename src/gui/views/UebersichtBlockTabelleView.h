@@ -45,8 +45,7 @@ public:
     int TemplateId() const override { return kind_.templateId; }
     QString ViewName() const override;
     void OnDocumentUpdate() override;
-    void Print(bool askPrinter) override;
-    std::unique_ptr<Printout> MakePrintout() const;
+    std::unique_ptr<Printout> MakePrintout() const override;
     // The command line's printout of a kind's report of a document.
     static std::unique_ptr<Printout> MakePrintout(const CVamor800Doc& doc,
                                                   const BlockTableKind& kind);

@@ -13,7 +13,6 @@
 #include "gui/views/AllExceedingsPainter.h"
 #include "gui/views/AllExceedingsPrintout.h"
 #include "gui/views/ExceedingsChannelDialog.h"
-#include "gui/views/ViewPrinting.h"
 
 namespace varelo {
 
@@ -96,10 +95,6 @@ std::unique_ptr<Printout> CUebersichtGrenzwertUeberschreitungenView::MakePrintou
 std::unique_ptr<Printout> CUebersichtGrenzwertUeberschreitungenView::MakePrintout(
     const CVamor800Doc& doc, const std::vector<int>& channels, bool status) {
     return std::make_unique<AllExceedingsPrintout>(BuildReport(doc, channels, status));
-}
-
-void CUebersichtGrenzwertUeberschreitungenView::Print(bool askPrinter) {
-    PrintView(*this, context_, *MakePrintout(), askPrinter);
 }
 
 }  // namespace varelo
