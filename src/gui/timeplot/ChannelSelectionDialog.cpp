@@ -1,13 +1,11 @@
 #include "gui/timeplot/ChannelSelectionDialog.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -15,6 +13,7 @@
 #include "app/StringTable.h"
 #include "document/Vamor800Doc.h"
 #include "gui/app/QtText.h"
+#include "gui/dialogs/ChoiceLists.h"
 #include "timeplot/DiagramState.h"
 
 namespace varelo {
@@ -36,14 +35,6 @@ ChannelSelectionSetup SetupFor(const CVamor800Doc& doc, ChannelLayout layout,
         setup.zoomHistory = diagram->HasZoomHistory();
     }
     return setup;
-}
-
-QListWidget* MakeList(int minimumWidth) {
-    auto* list = new QListWidget;
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setMinimumWidth(minimumWidth);
-    list->setMinimumHeight(260);
-    return list;
 }
 
 }  // namespace
@@ -74,8 +65,8 @@ ChannelSelectionDialog::ChannelSelectionDialog(const ChannelSelectionSetup& setu
     : QDialog(parent),
       selection_(std::make_unique<ChannelSelection>(setup, settings)),
       ui_(ui),
-      offered_(MakeList(170)),
-      chosen_(MakeList(190)),
+      offered_(MakeChoiceList(170)),
+      chosen_(MakeChoiceList(190)),
       add_(new QPushButton(">")),
       addAll_(new QPushButton("> >")),
       remove_(new QPushButton("<")),
@@ -87,9 +78,7 @@ ChannelSelectionDialog::ChannelSelectionDialog(const ChannelSelectionSetup& setu
                             : QTxt(txt::dlg_channelSelection_exportChannelSelection));
     for (int i = 0; i < int(selection_->Offered().size()); ++i)
         offered_->addItem(Q(selection_->OfferedName(i)));
-    // Wide enough for the longest name beside the scroll bar.
-    offered_->setMinimumWidth(offered_->sizeHintForColumn(0) + 2 * offered_->frameWidth() +
-                              offered_->verticalScrollBar()->sizeHint().width() + 8);
+    FitToNames(*offered_);
 
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QTxt(txt::dlg_channelSelection_measurementQuantities)));
@@ -117,31 +106,13 @@ ChannelSelectionDialog::ChannelSelectionDialog(const ChannelSelectionSetup& setu
     replace_->setVisible(timeplot);
     addAll_->setVisible(!timeplot);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    ok_ = buttons->button(QDialogButtonBox::Ok);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
     auto* lists = new QHBoxLayout;
     lists->addLayout(left, 1);
     lists->addWidget(BuildButtons());
     lists->addLayout(right, 1);
-    auto* layoutBox = new QVBoxLayout(this);
-    layoutBox->addLayout(lists, 1);
-    layoutBox->addWidget(buttons);
+    ok_ = LayOutWithOkCancel(*this, lists);
 
-    connect(offered_, &QListWidget::currentRowChanged, this, [this](int row) {
-        selection_->SelectOffered(row);
-        Refresh();
-    });
-    connect(offered_, &QListWidget::itemDoubleClicked, this, [this] {
-        selection_->Add();
-        Refresh();
-    });
-    connect(chosen_, &QListWidget::currentRowChanged, this, [this](int row) {
-        selection_->SelectChosen(row);
-        Refresh();
-    });
+    ConnectChoiceLists(this, offered_, chosen_, selection_.get(), [this] { Refresh(); });
     connect(replace_, &QCheckBox::toggled, this, [this](bool on) {
         selection_->SetReplace(on);
         Refresh();
@@ -175,15 +146,7 @@ QWidget* ChannelSelectionDialog::BuildButtons() {
 void ChannelSelectionDialog::Refresh() {
     const QSignalBlocker blockChosen(chosen_);
     const QSignalBlocker blockReplace(replace_);
-    const std::vector<int>& chosen = selection_->Chosen();
-    if (chosen_->count() != int(chosen.size())) {
-        chosen_->clear();
-        for (int i = 0; i < int(chosen.size()); ++i)
-            chosen_->addItem(Q(selection_->ChosenName(i)));
-    } else {
-        for (int i = 0; i < int(chosen.size()); ++i)
-            chosen_->item(i)->setText(Q(selection_->ChosenName(i)));
-    }
+    ShowChosen(*chosen_, selection_->Chosen(), [this](int i) { return selection_->ChosenName(i); });
     chosen_->setCurrentRow(selection_->ChosenSelection());
     replace_->setChecked(selection_->Replace());
     replace_->setEnabled(selection_->CanReplace());

@@ -1,11 +1,9 @@
 #include "gui/views/ExceedingsChannelDialog.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -13,28 +11,17 @@
 #include "document/Vamor800Doc.h"
 #include "evaluation/ExceedingsChannelChoice.h"
 #include "gui/app/QtText.h"
+#include "gui/dialogs/ChoiceLists.h"
 
 namespace varelo {
-
-namespace {
-
-QListWidget* MakeList(int minimumWidth) {
-    auto* list = new QListWidget;
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setMinimumWidth(minimumWidth);
-    list->setMinimumHeight(260);
-    return list;
-}
-
-}  // namespace
 
 ExceedingsChannelDialog::ExceedingsChannelDialog(const CVamor800Doc& doc, QWidget* parent)
     : QDialog(parent),
       choice_(std::make_unique<ExceedingsChannelChoice>(doc.Limits(), doc.Data().job,
                                                         doc.Availability(),
                                                         AppOptions::Instance().PhaseLabeling())),
-      offered_(MakeList(170)),
-      chosen_(MakeList(190)),
+      offered_(MakeChoiceList(170)),
+      chosen_(MakeChoiceList(190)),
       add_(new QPushButton(">")),
       remove_(new QPushButton("<")),
       removeAll_(new QPushButton("< <")),
@@ -42,8 +29,7 @@ ExceedingsChannelDialog::ExceedingsChannelDialog(const CVamor800Doc& doc, QWidge
     setWindowTitle(QTxt(txt::dlg_exceedingsChannel_title));
     for (int i = 0; i < int(choice_->Offered().size()); ++i)
         offered_->addItem(Q(choice_->OfferedName(i)));
-    offered_->setMinimumWidth(offered_->sizeHintForColumn(0) + 2 * offered_->frameWidth() +
-                              offered_->verticalScrollBar()->sizeHint().width() + 8);
+    FitToNames(*offered_);
     offered_->setCurrentRow(choice_->OfferedSelection());
 
     auto* left = new QVBoxLayout;
@@ -58,30 +44,13 @@ ExceedingsChannelDialog::ExceedingsChannelDialog(const CVamor800Doc& doc, QWidge
         column->addWidget(button);
     column->addStretch(1);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    ok_ = buttons->button(QDialogButtonBox::Ok);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* lists = new QHBoxLayout;
     lists->addLayout(left, 1);
     lists->addLayout(column);
     lists->addLayout(right, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(lists, 1);
-    layout->addWidget(buttons);
+    ok_ = LayOutWithOkCancel(*this, lists);
 
-    connect(offered_, &QListWidget::currentRowChanged, this, [this](int row) {
-        choice_->SelectOffered(row);
-        Refresh();
-    });
-    connect(offered_, &QListWidget::itemDoubleClicked, this, [this] {
-        choice_->Add();
-        Refresh();
-    });
-    connect(chosen_, &QListWidget::currentRowChanged, this, [this](int row) {
-        choice_->SelectChosen(row);
-        Refresh();
-    });
+    ConnectChoiceLists(this, offered_, chosen_, choice_.get(), [this] { Refresh(); });
     connect(add_, &QPushButton::clicked, this, [this] {
         choice_->Add();
         Refresh();
@@ -106,12 +75,7 @@ const std::vector<int>& ExceedingsChannelDialog::Channels() const {
 // Shows the model: the right list, its selection, the counter and what is enabled.
 void ExceedingsChannelDialog::Refresh() {
     const QSignalBlocker block(chosen_);
-    const std::vector<int>& chosen = choice_->Chosen();
-    if (chosen_->count() != int(chosen.size())) {
-        chosen_->clear();
-        for (int i = 0; i < int(chosen.size()); ++i)
-            chosen_->addItem(Q(choice_->ChosenName(i)));
-    }
+    ShowChosen(*chosen_, choice_->Chosen(), [this](int i) { return choice_->ChosenName(i); });
     chosen_->setCurrentRow(choice_->ChosenSelection());
     add_->setEnabled(choice_->CanAdd());
     remove_->setEnabled(choice_->CanRemove());
