@@ -11,6 +11,7 @@
 #include "app/PrintoutKinds.h"
 #include "app/Settings.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "document/Vamor800Doc.h"
 #include "gui/app/ModalRunner.h"
 #include "gui/app/QtText.h"
@@ -54,7 +55,8 @@ int CShfgView::TemplateId() const {
 }
 
 QString CShfgView::ViewName() const {
-    return Q(Str(kind_ == CumulativeView::kVoltage ? 1230 : 1231));
+    return Q(Str(kind_ == CumulativeView::kVoltage ? tid::kVoltageCumulativeFrequency
+                                                   : tid::kCurrentCumulativeFrequency));
 }
 
 void CShfgView::OnDocumentUpdate() {

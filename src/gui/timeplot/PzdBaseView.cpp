@@ -64,10 +64,7 @@ int WidthOfCommand(int command) {
 
 CPzdBaseView::CPzdBaseView(const ViewContext& context, TimeAxis axis, QWidget* parent)
     : ResultView(context, parent), state_(std::move(axis)) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    setMinimumSize(160, 120);
     scroll_ = new QScrollBar(Qt::Horizontal, this);
     connect(scroll_, &QScrollBar::valueChanged, this, [this](int position) {
         if (state_.Axis().ScrollTo(position)) Changed();
@@ -255,12 +252,6 @@ bool CPzdBaseView::PaintDiagram(QPainter& painter, const QRectF& area, const Pai
                                 bool decimate) const {
     const PzdPicture picture = Picture(decimate);
     return PzdPainter(picture, options).Paint(painter, area);
-}
-
-PaintOptions CPzdBaseView::ScreenOptions() const {
-    PaintOptions options;
-    options.pxPerMm = logicalDpiY() / 25.4;
-    return options;
 }
 
 QRectF CPzdBaseView::ClientArea() const {

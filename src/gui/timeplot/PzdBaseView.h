@@ -77,7 +77,6 @@ private:
     void ChooseChannels();
     void ScaleXAxis();
     void ChooseLimitLine();
-    PaintOptions ScreenOptions() const;
     QRectF ClientArea() const;
     QRect DiagramPixels() const;
     int LegendEntryAt(const QPoint& position) const;

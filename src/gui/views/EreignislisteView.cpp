@@ -38,10 +38,6 @@ CEreignislisteView::CEreignislisteView(const ViewContext& context, QWidget* pare
     Refill();
 }
 
-QString CEreignislisteView::ViewName() const {
-    return Q(Str(kTemplate));  // "Event list"; 365 names its printout
-}
-
 int CEreignislisteView::PhaseCommand(int phase) const {
     return EventListPhaseCommands(AppOptions::Instance().PhaseLabeling())[size_t(phase)];
 }

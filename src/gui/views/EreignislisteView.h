@@ -23,7 +23,6 @@ public:
     explicit CEreignislisteView(const ViewContext& context, QWidget* parent = nullptr);
 
     int TemplateId() const override { return kTemplate; }
-    QString ViewName() const override;
     void OnDocumentUpdate() override;
     QList<QMenu*> WindowMenus() override;
 

@@ -68,10 +68,6 @@ void CMesswertlisteView::BuildList(std::vector<int> channels) {
                      std::move(channels));
 }
 
-QString CMesswertlisteView::ViewName() const {
-    return Q(Str(kTemplate));  // "Comprehensive list"
-}
-
 QList<QMenu*> CMesswertlisteView::WindowMenus() {
     return {printout_};
 }

@@ -26,7 +26,6 @@ public:
     explicit CMesswertlisteView(const ViewContext& context, QWidget* parent = nullptr);
 
     int TemplateId() const override { return kTemplate; }
-    QString ViewName() const override;
     void OnDocumentUpdate() override;
     QList<QMenu*> WindowMenus() override;
 

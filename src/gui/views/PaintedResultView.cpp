@@ -19,18 +19,9 @@ constexpr double kMarginMm = 4;
 
 PaintedResultView::PaintedResultView(const ViewContext& context, QWidget* parent)
     : ResultView(context, parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(160, 120);
     scroll_ = new QScrollBar(Qt::Vertical, this);
     scroll_->hide();
     connect(scroll_, &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
-}
-
-PaintOptions PaintedResultView::ScreenOptions() const {
-    PaintOptions options;
-    options.pxPerMm = logicalDpiY() / 25.4;
-    return options;
 }
 
 void PaintedResultView::UpdateScrollRange() {

@@ -24,7 +24,6 @@ protected:
                               const PaintOptions& options) = 0;
     // Height in pixels the content needs at the given width; 0 when it fits any window.
     virtual double ContentHeight(const PaintOptions&, double) const { return 0; }
-    PaintOptions ScreenOptions() const;
     void UpdateScrollRange();
     // The area the content is painted into, in content coordinates, and how far the content
     // is scrolled up: a click at p lies at p + (0, ScrollOffset()) in the content.

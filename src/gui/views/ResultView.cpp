@@ -4,12 +4,30 @@
 #include <QMenu>
 
 #include "app/CommandTable.h"
+#include "app/StringTable.h"
 #include "gui/app/QtText.h"
 #include "gui/app/Resources.h"
 #include "gui/print/Printout.h"
 #include "gui/views/ViewPrinting.h"
 
 namespace varelo {
+
+ResultView::ResultView(const ViewContext& context, QWidget* parent)
+    : QWidget(parent), context_(context) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(160, 120);
+}
+
+QString ResultView::ViewName() const {
+    return Q(Str(TemplateId()));
+}
+
+PaintOptions ResultView::ScreenOptions() const {
+    PaintOptions options;
+    options.pxPerMm = logicalDpiY() / 25.4;
+    return options;
+}
 
 void ResultView::Print(bool askPrinter) {
     PrintView(*this, context_, *MakePrintout(), askPrinter);

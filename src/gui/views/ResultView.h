@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "gui/print/PaintOptions.h"
 #include "gui/views/ViewContext.h"
 
 class QAction;
@@ -21,14 +22,15 @@ class ResultView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ResultView(const ViewContext& context, QWidget* parent = nullptr)
-        : QWidget(parent), context_(context) {}
+    // A white page of its own painting that takes the keys while it is active.
+    explicit ResultView(const ViewContext& context, QWidget* parent = nullptr);
 
     // Template id of the window kind (186 graphical summary, 177 DISDIP, ...): selects the
     // window's menu and tool bar.
     virtual int TemplateId() const = 0;
-    // The view's name; a window's title is the name, " - " and the document's title.
-    virtual QString ViewName() const = 0;
+    // The view's name, by default its template's text; a window's title is the name, " - " and
+    // the document's title.
+    virtual QString ViewName() const;
     // The document changed (limits reloaded, settings, colours): recompute and redraw.
     virtual void OnDocumentUpdate() = 0;
     // 57607 asks for the printer first; 57608 prints on the current printer at once.
@@ -62,6 +64,8 @@ protected:
     // An action of one of the view's commands, with its menu text, tips and icon, and the
     // command id as its data.
     QAction* MakeCommandAction(int commandId);
+    // The painters' scale for this screen.
+    PaintOptions ScreenOptions() const;
     // A command's action in one of the view's menus, which runs the command when triggered
     // and follows its state in UpdateActions.
     QAction* AddCommandAction(QMenu* menu, int commandId, bool checkable = false);

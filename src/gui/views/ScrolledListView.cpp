@@ -15,20 +15,11 @@ constexpr double kMarginMm = 4;
 
 ScrolledListView::ScrolledListView(const ViewContext& context, QWidget* parent)
     : ResultView(context, parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(160, 120);
     bar_ = new QScrollBar(Qt::Vertical, this);
     connect(bar_, &QScrollBar::valueChanged, this, [this](int value) {
         scroll_.MoveTo(value);
         update();
     });
-}
-
-PaintOptions ScrolledListView::ScreenOptions() const {
-    PaintOptions options;
-    options.pxPerMm = logicalDpiY() / 25.4;
-    return options;
 }
 
 QRectF ScrolledListView::ListArea(const PaintOptions& options) const {

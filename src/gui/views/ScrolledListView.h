@@ -26,7 +26,6 @@ protected:
     // Draws the items from the first visible one into the window.
     virtual void PaintList(QPainter& painter, const PaintOptions& options) = 0;
 
-    PaintOptions ScreenOptions() const;
     // The window less its margins and the scroll bar.
     QRectF ListArea(const PaintOptions& options) const;
     // A new number of items; the first visible one stays where it can.

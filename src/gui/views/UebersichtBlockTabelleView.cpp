@@ -29,10 +29,6 @@ CUebersichtBlockTabelleView::CUebersichtBlockTabelleView(const ViewContext& cont
     OnDocumentUpdate();
 }
 
-QString CUebersichtBlockTabelleView::ViewName() const {
-    return Q(Str(kind_.templateId));
-}
-
 void CUebersichtBlockTabelleView::OnDocumentUpdate() {
     report_ = BuildReport(*context_.doc, kind_);
     SetItems(int(report_.blocks.size()));

@@ -43,7 +43,6 @@ public:
                                 QWidget* parent = nullptr);
 
     int TemplateId() const override { return kind_.templateId; }
-    QString ViewName() const override;
     void OnDocumentUpdate() override;
     std::unique_ptr<Printout> MakePrintout() const override;
     // The command line's printout of a kind's report of a document.

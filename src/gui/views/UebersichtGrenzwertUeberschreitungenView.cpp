@@ -41,10 +41,6 @@ CUebersichtGrenzwertUeberschreitungenView* CUebersichtGrenzwertUeberschreitungen
     return new CUebersichtGrenzwertUeberschreitungenView(context, dialog.Channels(), parent);
 }
 
-QString CUebersichtGrenzwertUeberschreitungenView::ViewName() const {
-    return Q(Str(kTemplate));  // "All exceedings"
-}
-
 void CUebersichtGrenzwertUeberschreitungenView::Rebuild() {
     {
         WaitCursor wait(*context_.ui);

@@ -28,7 +28,6 @@ public:
                                                              QWidget* parent);
 
     int TemplateId() const override { return kTemplate; }
-    QString ViewName() const override;
     void OnDocumentUpdate() override;
     QList<QMenu*> WindowMenus() override;
 
