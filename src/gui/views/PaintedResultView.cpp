@@ -11,12 +11,6 @@
 
 namespace varelo {
 
-namespace {
-
-constexpr double kMarginMm = 4;
-
-}  // namespace
-
 PaintedResultView::PaintedResultView(const ViewContext& context, QWidget* parent)
     : ResultView(context, parent) {
     scroll_ = new QScrollBar(Qt::Vertical, this);
@@ -26,7 +20,7 @@ PaintedResultView::PaintedResultView(const ViewContext& context, QWidget* parent
 
 void PaintedResultView::UpdateScrollRange() {
     const PaintOptions options = ScreenOptions();
-    const double margin = options.Mm(kMarginMm);
+    const double margin = options.Mm(kPageMarginMm);
     double needed = ContentHeight(options, width() - 2 * margin - scroll_->sizeHint().width());
     int excess = needed > 0 ? int(needed + 2 * margin) - height() : 0;
     scroll_->setVisible(excess > 0);
@@ -39,7 +33,7 @@ void PaintedResultView::UpdateScrollRange() {
 
 QRectF PaintedResultView::ContentArea() const {
     const PaintOptions options = ScreenOptions();
-    const double margin = options.Mm(kMarginMm);
+    const double margin = options.Mm(kPageMarginMm);
     double right = width() - margin - (scroll_->isVisible() ? scroll_->width() : 0);
     double needed = ContentHeight(options, right - margin);
     double bottom = needed > 0 ? margin + qMax(needed, height() - 2 * margin) : height() - margin;

@@ -64,6 +64,8 @@ protected:
     // An action of one of the view's commands, with its menu text, tips and icon, and the
     // command id as its data.
     QAction* MakeCommandAction(int commandId);
+    // The white border around what a view paints on the screen.
+    static constexpr double kPageMarginMm = 4;
     // The painters' scale for this screen.
     PaintOptions ScreenOptions() const;
     // A command's action in one of the view's menus, which runs the command when triggered

@@ -7,12 +7,6 @@
 
 namespace varelo {
 
-namespace {
-
-constexpr double kMarginMm = 4;
-
-}  // namespace
-
 ScrolledListView::ScrolledListView(const ViewContext& context, QWidget* parent)
     : ResultView(context, parent) {
     bar_ = new QScrollBar(Qt::Vertical, this);
@@ -23,7 +17,7 @@ ScrolledListView::ScrolledListView(const ViewContext& context, QWidget* parent)
 }
 
 QRectF ScrolledListView::ListArea(const PaintOptions& options) const {
-    const double margin = options.Mm(kMarginMm);
+    const double margin = options.Mm(kPageMarginMm);
     return QRectF(QPointF(margin, margin),
                   QPointF(width() - bar_->width() - margin, height() - margin));
 }
