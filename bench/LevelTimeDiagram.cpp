@@ -23,7 +23,7 @@
 #include "app/Startup.h"
 #include "document/Vamor800Doc.h"
 #include "evaluation/CumulativeFrequency.h"
-#include "gui/views/PzdView.h"
+#include "gui/timeplot/PzdView.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "timeplot/TimePeriodTable.h"

@@ -26,7 +26,8 @@ const std::vector<int> kSettingsItems = {
     kGeneralSettings, kLimitEditor, kAoaEditor, kColors, kSeparator, kLanguagesSlot,
 };
 
-constexpr int kExports[] = {33034, 33035, 33033, 33036, 33162, 33165, kSeparator, 33115};
+constexpr int kExports[] = {kExportIntervals, kExportStatistics, kExportEvents, kExportVse,
+                            kSpanishReport,   kExportDatabase,   kSeparator,    kDerivedFiles};
 
 constexpr int kToolBar[] = {
     kMeasurementInfo,
@@ -56,18 +57,39 @@ constexpr int kDisDipPhases[2][4] = {{33111, 33112, 33113, 33114}, {33166, 33167
 constexpr int kEventListPhases[2][4] = {{33103, 33108, 33109, 33110}, {33170, 33171, 33172, 33174}};
 constexpr int kEventKinds[4] = {33104, 33105, 33106, 33107};
 // The level-time diagram: periods | zoom | segments | axes and scaling | data.
-constexpr int kTimeplotBar[] = {33145, 33140,      33141, 33139, kSeparator, 33149, 33153,
-                                33151, kSeparator, 33161, 33159, kSeparator, 33147, 33148,
-                                33154, kSeparator, 33046, 33045, 33044};
+constexpr int kTimeplotBar[] = {pzd::kMeasurementPeriod,
+                                pzd::kDays28,
+                                pzd::kDays7,
+                                pzd::kDay1,
+                                kSeparator,
+                                pzd::kEnlarge,
+                                pzd::kReduce,
+                                pzd::kZoomUndo,
+                                kSeparator,
+                                pzd::kPreviousSegment,
+                                pzd::kNextSegment,
+                                kSeparator,
+                                pzd::kScalingLeft,
+                                pzd::kScalingRight,
+                                pzd::kYAxis,
+                                kSeparator,
+                                pzd::kChannelSelection,
+                                pzd::kLimitValue,
+                                pzd::kEnergy};
 // The online diagram: read-out | zoom | segments | axes and scaling | data.
 constexpr int kOnlineTimeplotBar[] = {
-    33137,      33136, kSeparator, 33149, 33153, 33151,      kSeparator, 33161, 33159, 33158,
-    kSeparator, 33147, 33148,      33154, 33142, kSeparator, 33046,      33045, 33044};
+    pzd::kStopOnline,       pzd::kAutoscroll, kSeparator,          pzd::kEnlarge,
+    pzd::kReduce,           pzd::kZoomUndo,   kSeparator,          pzd::kPreviousSegment,
+    pzd::kNextSegment,      pzd::kToEnd,      kSeparator,          pzd::kScalingLeft,
+    pzd::kScalingRight,     pzd::kYAxis,      pzd::kExtremeValues, kSeparator,
+    pzd::kChannelSelection, pzd::kLimitValue, pzd::kEnergy};
 
 // The value list: the status columns | the print period and start.
-constexpr int kValueListBar[] = {33089, kSeparator, 33014};
+constexpr int kValueListBar[] = {kIntervalStatus, kSeparator, kValueListStartAndPeriod};
 // The voltage cumulative frequency: scaling | class limits, pages | timeplot of the selection.
-constexpr int kCumulativeBar[] = {33146, 33143, kSeparator, 33144, 33076, kSeparator, 33023};
+constexpr int kCumulativeBar[] = {kCumulativeNominalScaling, kCumulativeLimitScaling,    kSeparator,
+                                  kCumulativeClassLimits,    kCumulativeNewPagePerPhase, kSeparator,
+                                  kCumulativeTimeplot};
 
 int LabelSet(PhaseLabels labels) {
     return labels == PhaseLabels::ABC ? 1 : 0;

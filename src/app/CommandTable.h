@@ -68,7 +68,35 @@ inline constexpr int kDerivedFiles = 33115;  // the 10- and 15-minute files
 inline constexpr int kToleranceCurve = 33180;  // the voltage tolerance curve window
 inline constexpr int kSemiF47Line = 33181;     // its SEMI F47 line on or off
 inline constexpr int kUserGuide = 33182;       // the installed user guide, in a browser
+
+// The result windows' own commands.
+inline constexpr int kIntervalStatus = 33089;  // the status column of value list and exceedings
+inline constexpr int kValueListStartAndPeriod = 33014;
+inline constexpr int kEventListPrintSinglePage = 33010;
+inline constexpr int kEventListPrintWholeList = 33012;
+inline constexpr int kSummaryWithoutBackground = 33085;
+inline constexpr int kCumulativeLimitScaling = 33143;
+inline constexpr int kCumulativeNominalScaling = 33146;
+inline constexpr int kCumulativeClassLimits = 33144;
+inline constexpr int kCumulativeNewPagePerPhase = 33076;
+inline constexpr int kCumulativeTimeplot = 33023;  // the selected channels' level-time diagram
 }  // namespace cmd
+
+// The commands of the level-time diagrams, stored and online.
+namespace pzd {
+inline constexpr int kMeasurementPeriod = 33145, kDays28 = 33140, kDays7 = 33141, kDay1 = 33139;
+inline constexpr int kEnlarge = 33149, kReduce = 33153, kZoomUndo = 33151;
+inline constexpr int kNextSegment = 33159, kPreviousSegment = 33161, kToBeginning = 33157,
+                     kToEnd = 33158;
+inline constexpr int kScalingLeft = 33147, kScalingRight = 33148;
+inline constexpr int kEnergy = 33044;
+inline constexpr int kWidthThin = 33093, kWidthMedium = 33094, kWidthLarge = 33092;
+inline constexpr int kXAxis = 33156, kYAxis = 33154, kLimitValue = 33045, kChannelSelection = 33046;
+inline constexpr int kValueList = cmd::kValueList;
+inline constexpr int kApplication = 33138;
+// The online diagram's own.
+inline constexpr int kStopOnline = 33137, kAutoscroll = 33136, kExtremeValues = 33142;
+}  // namespace pzd
 
 // Placeholders in a menu that the main window fills at run time.
 inline constexpr int kSeparator = 0;

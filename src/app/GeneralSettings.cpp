@@ -6,6 +6,7 @@
 #include "app/HarmonicReferenceKeys.h"
 #include "app/PortNaming.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 
 namespace varelo {
@@ -128,12 +129,12 @@ void ApplyGeneralSettings(const GeneralSettingsForm& form, Settings& settings, A
     const bool changed = options.VoltageHarmonicReference() != voltageBefore ||
                          options.CurrentHarmonicReference() != currentBefore;
     if (!changed) return;
-    ui.SetStatusText(Str(281));
+    ui.SetStatusText(Str(tid::kPleaseWaitCalculating));
     {
         WaitCursor wait(ui);
         if (hooks.recalculate) hooks.recalculate();
     }
-    ui.SetStatusText(Str(57345));
+    ui.SetStatusText(Str(tid::kReady));
 }
 
 }  // namespace varelo

@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 
 namespace varelo {
@@ -47,7 +48,8 @@ bool LoadLanguageModule(const Language& language, const std::string& folder, Use
     const std::string path = folder + "/Varelo" + language.code + ".lng";
     StringTable module;
     if (!module.LoadFile(path)) {
-        ui.ShowMessage(812, Msg(812, {path}), MessageIcon::Stop);
+        ui.ShowMessage(tid::kMsgLanguageFileMissing, Msg(tid::kMsgLanguageFileMissing, {path}),
+                       MessageIcon::Stop);
         return false;
     }
     Strings::Instance().SetModule(std::move(module));

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 
 namespace varelo {
 
@@ -31,7 +32,7 @@ DynamicSettingKey DeviceForPort(int port) {
 std::string Settings::SettingsSection(std::string_view name) {
     int frequency = ReadInt(setting::Frequency);
     if (frequency != 60) frequency = 50;
-    return Msg(868, {std::to_string(frequency), std::string(name)});
+    return Msg(tid::kSettingsSection, {std::to_string(frequency), std::string(name)});
 }
 
 std::string Settings::FullSection(const SettingKey& key) {

@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 
 namespace varelo {
 
@@ -29,7 +30,8 @@ FirstWindow FirstWindowAfterOpen(bool hasIntervals, PhaseLabels labels) {
 }
 
 std::string AboutVersionLine(std::string_view productVersion) {
-    return Str(1379) + ": " + std::string(productVersion) + " Unicode (rev " + kBuildRevision + ")";
+    return Str(tid::kVersion) + ": " + std::string(productVersion) + " Unicode (rev " +
+           kBuildRevision + ")";
 }
 
 }  // namespace varelo

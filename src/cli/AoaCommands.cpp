@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "cli/AoaJson.h"
 #include "cli/Arguments.h"
 #include "cli/CliContext.h"
@@ -35,7 +36,8 @@ void PrintChannel(const CAOAChannelInfo& c) {
     if (c.Phase != 0) std::printf(", phase L%d", c.Phase);
     if (c.Quantity == 400) {
         static constexpr int kPrinciples[] = {1111, 1112, 1107, 1109};
-        std::printf(", %s %g, %s", Str(c.FreqMeasurement == 0 ? 192 : 1174).c_str(),
+        std::printf(", %s %g, %s",
+                    Str(c.FreqMeasurement == 0 ? tid::kAbsolute : tid::kRelative).c_str(),
                     double(c.FreqOrOrder),
                     c.MeasPrinciple < 4 ? Str(kPrinciples[c.MeasPrinciple]).c_str() : "?");
     }

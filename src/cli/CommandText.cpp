@@ -8,6 +8,7 @@
 #include "app/Language.h"
 #include "app/ProductVersion.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 
 namespace varelo {
 namespace {
@@ -74,7 +75,7 @@ std::string CommandHelp(const Command& c) {
 }
 
 std::string OverviewHelp() {
-    std::string text = Str(174) + " command line " + kProductVersion +
+    std::string text = Str(tid::kProgramName) + " command line " + kProductVersion +
                        "\n\nUsage: varelo-cli COMMAND [OPTIONS]\n\n";
     for (const Command* c : AllCommands()) {
         char row[512];

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "cli/Arguments.h"
 #include "cli/CliContext.h"
@@ -68,7 +69,8 @@ bool ResolveApplication(CliContext& context, const CVamor800Doc& doc, CurveOptio
     if (path.empty()) {
         path = AoaDefinitionInUse(context.AppSettings(), DataFolder());
         if (path.empty()) {
-            context.Ui().ShowMessage(198, Str(198), MessageIcon::Warning);
+            context.Ui().ShowMessage(tid::kMsgDefaultAoaFileMissing,
+                                     Str(tid::kMsgDefaultAoaFileMissing), MessageIcon::Warning);
             return false;
         }
     } else if (!FileIsReadable(path)) {

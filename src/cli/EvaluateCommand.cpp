@@ -5,6 +5,7 @@
 
 #include "app/AppOptions.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "cli/Arguments.h"
 #include "cli/AuditJson.h"
 #include "cli/CliContext.h"
@@ -67,7 +68,7 @@ void PrintEvents(const CVamor800Doc& doc, const CDisDipTable& disdip) {
         }
         std::printf("  total %d\n", total);
     }
-    std::printf("\n%s\n%-28s", Str(1368).c_str(),
+    std::printf("\n%s\n%-28s", Str(tid::kDisDipTable).c_str(),
                 disdip.CornerText(AppOptions::Instance().PhaseLabeling()).c_str());
     for (int c = 0; c < CDisDipTable::kColumns; ++c) {
         auto [line1, line2] = CDisDipTable::ColumnLabel(c);
@@ -146,7 +147,7 @@ int Evaluate(CliContext& context, Arguments& args) {
     }
     std::printf("%s\n%s: %s - %s\n%s: %s\n\n", doc.FilePath(true).c_str(), "Evaluation period",
                 doc.Period().start.DisplayText().c_str(), doc.Period().end.DisplayText().c_str(),
-                Str(835).c_str(), doc.LimitFilePath().c_str());
+                Str(tid::kLimitValueFile).c_str(), doc.LimitFilePath().c_str());
     PrintTable(summary);
     PrintEvents(doc, disdip);
     return kExitOk;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "cli/Arguments.h"
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
@@ -59,7 +60,8 @@ int Connect(CliContext& context, Arguments& args) {
     protocol.EndConnection();
     PrintDiagnostics(protocol, verbose);
     if (result == CLoggerProtocol::kConnected) return kExitOk;
-    context.Ui().ShowMessage(322, Str(322), MessageIcon::Warning);
+    context.Ui().ShowMessage(tid::kMsgCannotConnect, Str(tid::kMsgCannotConnect),
+                             MessageIcon::Warning);
     return kExitFailed;
 }
 
@@ -75,7 +77,8 @@ int Info(CliContext& context, Arguments& args) {
     protocol.EndConnection();
     PrintDiagnostics(protocol, verbose);
     if (result != CLoggerProtocol::kConnected) {
-        context.Ui().ShowMessage(322, Str(322), MessageIcon::Warning);
+        context.Ui().ShowMessage(tid::kMsgCannotConnect, Str(tid::kMsgCannotConnect),
+                                 MessageIcon::Warning);
         return kExitFailed;
     }
     std::fputs((json ? LoggerInfoJson(info) : LoggerInfoText(info)).c_str(), stdout);

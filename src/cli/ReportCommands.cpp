@@ -5,6 +5,7 @@
 
 #include "app/AppOptions.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "cli/Arguments.h"
 #include "cli/AuditJson.h"
 #include "cli/CliContext.h"
@@ -46,15 +47,15 @@ std::string Marked(const std::string& text, int mark) {
 void PrintText(const BlockReport& r) {
     const bool critical = r.kind == BlockReport::Kind::kCritical;
     const std::vector<int> phases = Cells(r, false);
-    std::printf("%-32s %-9s %-24s", Str(1307).c_str(), Str(1277).c_str(),
-                critical ? "" : Str(1284).c_str());
+    std::printf("%-32s %-9s %-24s", Str(tid::kParameter).c_str(), Str(tid::kUnit).c_str(),
+                critical ? "" : Str(tid::kLimitValue).c_str());
     for (int part = 0; part < (critical ? 1 : 2); ++part) {
         for (int p : phases) {
             std::string head = (part == 0 ? "" : "Dev. ") + r.phaseNames[size_t(p)];
             std::printf(" %*s", kCellWidth, head.c_str());
         }
     }
-    std::printf(critical ? " %s\n" : "\n", Str(1276).c_str());
+    std::printf(critical ? " %s\n" : "\n", Str(tid::kDurationColumn).c_str());
     for (const ReportBlock& b : r.blocks) {
         std::printf("\n");
         for (const BlockHeaderLine& h : b.header)
@@ -154,7 +155,8 @@ int Report(CliContext& context, Arguments& args, bool critical) {
         return kExitOk;
     }
     std::printf("%s\n%s\n%s: %s\n\n", doc.FilePath(true).c_str(),
-                Str(critical ? 1294 : 1312).c_str(), Str(835).c_str(), doc.LimitFilePath().c_str());
+                Str(critical ? tid::kMostCriticalValues : tid::kStatisticalValues).c_str(),
+                Str(tid::kLimitValueFile).c_str(), doc.LimitFilePath().c_str());
     PrintText(report);
     return kExitOk;
 }

@@ -8,10 +8,10 @@
 
 #include "ShellFixture.h"
 #include "document/Vamor800Doc.h"
-#include "gui/dialogs/AoaChannelSelectionDialog.h"
-#include "gui/dialogs/YAxisScalingDialog.h"
 #include "gui/main/MainWindow.h"
-#include "gui/views/PzdView.h"
+#include "gui/timeplot/AoaChannelSelectionDialog.h"
+#include "gui/timeplot/PzdView.h"
+#include "gui/timeplot/YAxisScalingDialog.h"
 
 namespace varelo::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "OpenedMeasurement.h"
 #include "app/Settings.h"
 #include "evaluation/LimitValueFile.h"
-#include "gui/views/BlockTableView.h"
+#include "gui/views/UebersichtBlockTabelleView.h"
 #include "gui/views/ViewRegistry.h"
 #include "support/RunProgram.h"
 
@@ -29,17 +29,17 @@ protected:
         ASSERT_TRUE(Generate("week.VXM", "--function A --intervals 1008"));
     }
 
-    std::unique_ptr<BlockTableView> Open(int command) {
+    std::unique_ptr<CUebersichtBlockTabelleView> Open(int command) {
         const ViewKind* kind = FindViewKindByCommand(command);
         EXPECT_NE(kind, nullptr) << command;
         if (!kind) return nullptr;
-        auto* view = dynamic_cast<BlockTableView*>(kind->create(Context(), nullptr));
+        auto* view = dynamic_cast<CUebersichtBlockTabelleView*>(kind->create(Context(), nullptr));
         EXPECT_NE(view, nullptr);
-        return std::unique_ptr<BlockTableView>(view);
+        return std::unique_ptr<CUebersichtBlockTabelleView>(view);
     }
 
     // Milliseconds of one paint of the view as it stands, the best of a few.
-    static double PaintMs(BlockTableView& view) {
+    static double PaintMs(CUebersichtBlockTabelleView& view) {
         QImage image(view.size(), QImage::Format_RGB32);
         double best = 1e9;
         for (int i = 0; i < 5; ++i) {
@@ -61,7 +61,7 @@ TEST_F(BlockTableViewsTest, EachViewOpensFromItsCommandScrollsByBlockAndPaints) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(doc.IsCommandEnabled(c.command));
-        std::unique_ptr<BlockTableView> view = Open(c.command);
+        std::unique_ptr<CUebersichtBlockTabelleView> view = Open(c.command);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->TemplateId(), c.templateId);
         EXPECT_EQ(view->ViewName().toStdString(), c.name);
@@ -100,7 +100,7 @@ TEST_F(BlockTableViewsTest, EachViewOpensFromItsCommandScrollsByBlockAndPaints) 
 }
 
 TEST_F(BlockTableViewsTest, MarksArePaintedGreyOrFramed) {
-    std::unique_ptr<BlockTableView> view = Open(33024);
+    std::unique_ptr<CUebersichtBlockTabelleView> view = Open(33024);
     view->resize(1000, 2400);  // every block at once
     const QImage image = view->grab().toImage();
     int grey = 0;
@@ -120,7 +120,7 @@ TEST_F(BlockTableViewsTest, MarksArePaintedGreyOrFramed) {
 }
 
 TEST_F(BlockTableViewsTest, LimitReloadRebuildsTheBlocks) {
-    std::unique_ptr<BlockTableView> view = Open(33024);
+    std::unique_ptr<CUebersichtBlockTabelleView> view = Open(33024);
     ASSERT_EQ(view->Report().blocks.at(0).header.at(0).limit, "230.00V +/- 10.00%");
     view->ScrollTo(view->LastBlock());
     CLimitValues limits;

@@ -12,9 +12,9 @@
 #include "app/Settings.h"
 #include "document/Vamor800Doc.h"
 #include "gui/app/ModalRunner.h"
-#include "gui/dialogs/ClassLimitsDialog.h"
+#include "gui/cumulative/ClassLimitsDialog.h"
+#include "gui/cumulative/ShfgView.h"
 #include "gui/print/Printout.h"
-#include "gui/views/ShfgView.h"
 #include "gui/views/ViewRegistry.h"
 #include "platform/Paths.h"
 

@@ -16,12 +16,12 @@
 #include "app/StringTable.h"
 #include "document/Vamor800Doc.h"
 #include "export/VseExport.h"
-#include "gui/dialogs/ChannelSelectionDialog.h"
 #include "gui/export/AccessExportDialog.h"
 #include "gui/export/HeaderTableDialog.h"
 #include "gui/export/VseParameterDialog.h"
 #include "gui/main/CommandActions.h"
 #include "gui/main/MainWindow.h"
+#include "gui/timeplot/ChannelSelectionDialog.h"
 
 namespace varelo::test {
 namespace {

@@ -13,12 +13,12 @@
 #include "app/CommandTable.h"
 #include "app/Settings.h"
 #include "document/Vamor800Doc.h"
-#include "gui/dialogs/ChannelSelectionDialog.h"
 #include "gui/export/AsciiFormatDialog.h"
 #include "gui/export/ExportOptionsDialog.h"
 #include "gui/export/ExportPeriodDialog.h"
 #include "gui/main/CommandActions.h"
 #include "gui/main/MainWindow.h"
+#include "gui/timeplot/ChannelSelectionDialog.h"
 
 namespace varelo::test {
 namespace {

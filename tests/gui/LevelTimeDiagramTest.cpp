@@ -13,7 +13,7 @@
 #include "app/AppOptions.h"
 #include "app/Settings.h"
 #include "document/Vamor800Doc.h"
-#include "gui/views/PzdView.h"
+#include "gui/timeplot/PzdView.h"
 #include "gui/views/ViewRegistry.h"
 #include "platform/Paths.h"
 #include "timeplot/TimePeriodTable.h"

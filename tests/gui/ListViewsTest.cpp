@@ -21,12 +21,12 @@
 #include "app/Settings.h"
 #include "gui/app/ModalRunner.h"
 #include "gui/app/QtText.h"
-#include "gui/dialogs/ExceedingsChannelDialog.h"
-#include "gui/dialogs/ValueListPrintDialog.h"
-#include "gui/views/AllExceedingsView.h"
-#include "gui/views/BlockTableView.h"
-#include "gui/views/EventListView.h"
-#include "gui/views/MeasurementValueListView.h"
+#include "gui/views/EreignislisteView.h"
+#include "gui/views/ExceedingsChannelDialog.h"
+#include "gui/views/MesswertlisteView.h"
+#include "gui/views/UebersichtBlockTabelleView.h"
+#include "gui/views/UebersichtGrenzwertUeberschreitungenView.h"
+#include "gui/views/ValueListPrintDialog.h"
 #include "gui/views/ViewRegistry.h"
 #include "support/RunProgram.h"
 
@@ -83,17 +83,18 @@ TEST_F(ListViewsTest, ChannelDialogAddsRemovesAndEnablesOkAnsweredThroughTheRunn
     std::unique_ptr<ResultView> view(FindViewKindByCommand(33019)->create(Context(), nullptr));
     ASSERT_TRUE(view);
     EXPECT_EQ(chosen, (std::vector<int>{1013, 2013, 3013}));
-    EXPECT_EQ(static_cast<AllExceedingsView&>(*view).Channels(), chosen);
+    EXPECT_EQ(static_cast<CUebersichtGrenzwertUeberschreitungenView&>(*view).Channels(), chosen);
 
     ModalRunner::SetHook([](QDialog&) { return int(QDialog::Rejected); });
     EXPECT_EQ(FindViewKindByCommand(33019)->create(Context(), nullptr), nullptr);
 }
 
 TEST_F(ListViewsTest, ExceedingsViewScrollsPaintsAndStoresTheStatusAtOnce) {
-    AllExceedingsView view(Context(), {1011, 2011, 3011, 1017, 2017, 3017, 1305, 2});
+    CUebersichtGrenzwertUeberschreitungenView view(Context(),
+                                                   {1011, 2011, 3011, 1017, 2017, 3017, 1305, 2});
     view.resize(900, 600);
     ASSERT_GT(view.Report().RowCount(), 30u);  // more than a window shows
-    view.RunCommand(AllExceedingsView::kIntervalStatus);
+    view.RunCommand(CUebersichtGrenzwertUeberschreitungenView::kIntervalStatus);
     EXPECT_TRUE(view.StatusOn());
     EXPECT_EQ(settings.ReadInt(setting::AllExceedingsIntervalStatus), 1);
     EXPECT_TRUE(view.CommandAction(33089)->isChecked());
@@ -102,22 +103,22 @@ TEST_F(ListViewsTest, ExceedingsViewScrollsPaintsAndStoresTheStatusAtOnce) {
         QApplication::sendEvent(&view, &end);
     });
     EXPECT_EQ(view.Scroll().First(), int(view.Report().RowCount()));
-    view.RunCommand(AllExceedingsView::kIntervalStatus);
+    view.RunCommand(CUebersichtGrenzwertUeberschreitungenView::kIntervalStatus);
     EXPECT_EQ(settings.ReadInt(setting::AllExceedingsIntervalStatus), 0);
 }
 
 TEST_F(ListViewsTest, ValueListTakesTheHandOverScrollsAndKeepsItsPlaceAcrossTheStatus) {
     const CIntervalList& records = doc.Data().intervals;
     doc.SetValueListChannels({1011, 2011, 1017}, records[100].DateTime);
-    MeasurementValueListView view(Context());
+    CMesswertlisteView view(Context());
     view.resize(900, 600);
     EXPECT_EQ(view.List().Columns().size(), 3u);
     EXPECT_EQ(view.Scroll().First(), 101);
     EXPECT_TRUE(doc.TakeValueListChannels().channels.empty());  // read once
 
     view.ScrollTo(500);
-    view.RunCommand(MeasurementValueListView::kIntervalStatus);
-    view.RunCommand(MeasurementValueListView::kIntervalStatus);
+    view.RunCommand(CMesswertlisteView::kIntervalStatus);
+    view.RunCommand(CMesswertlisteView::kIntervalStatus);
     EXPECT_EQ(view.Scroll().First(), 500);
 
     view.RunCommand(33001);  // "1 hour"
@@ -145,14 +146,15 @@ TEST_F(ListViewsTest, FineWheelStepsAddUpToRowsInEveryList) {
     };
     const std::vector<int> expected = {0, 0, 1, 2, 2, 2, 1};
 
-    AllExceedingsView exceedings(Context(), {1011, 2011, 3011, 1017, 2017, 3017, 1305, 2});
+    CUebersichtGrenzwertUeberschreitungenView exceedings(
+        Context(), {1011, 2011, 3011, 1017, 2017, 3017, 1305, 2});
     EXPECT_EQ(turnsOf(exceedings, [&] { return exceedings.Scroll().First(); }), expected);
-    EventListView events(Context());
+    CEreignislisteView events(Context());
     EXPECT_EQ(turnsOf(events, [&] { return events.Scroll().First(); }), expected);
-    MeasurementValueListView values(Context());
+    CMesswertlisteView values(Context());
     EXPECT_EQ(turnsOf(values, [&] { return values.Scroll().First(); }), expected);
     std::unique_ptr<ResultView> view(FindViewKindByCommand(33024)->create(Context(), nullptr));
-    auto* blocks = dynamic_cast<BlockTableView*>(view.get());
+    auto* blocks = dynamic_cast<CUebersichtBlockTabelleView*>(view.get());
     ASSERT_NE(blocks, nullptr);
     EXPECT_EQ(turnsOf(*blocks, [&] { return int(blocks->FirstBlock()); }), expected);
 }
@@ -160,14 +162,14 @@ TEST_F(ListViewsTest, FineWheelStepsAddUpToRowsInEveryList) {
 TEST_F(ListViewsTest, StoredPeriodOutsideOneToTwelveReadsAsOne) {
     for (int stored : {-1, 0, 13}) {
         settings.Write(setting::ValueListPrintingRange, stored);
-        MeasurementValueListView view(Context());
+        CMesswertlisteView view(Context());
         EXPECT_EQ(view.PrintPeriod(), 1) << stored;
         EXPECT_TRUE(view.CommandAction(33011)->isChecked()) << stored;
     }
 }
 
 TEST_F(ListViewsTest, PrintDialogSetsThePeriodAndTheFirstRow) {
-    MeasurementValueListView view(Context());
+    CMesswertlisteView view(Context());
     const CTimeStamp target = doc.Data().intervals[200].DateTime;
     ModalRunner::SetHook([&target](QDialog& d) {
         auto& dialog = dynamic_cast<ValueListPrintDialog&>(d);
@@ -178,7 +180,7 @@ TEST_F(ListViewsTest, PrintDialogSetsThePeriodAndTheFirstRow) {
         dialog.TimeEdit()->setTime(at.time());
         return int(QDialog::Accepted);
     });
-    ASSERT_TRUE(view.RunCommand(MeasurementValueListView::kStartAndPeriod));
+    ASSERT_TRUE(view.RunCommand(CMesswertlisteView::kStartAndPeriod));
     EXPECT_EQ(view.PrintPeriod(), 6);
     EXPECT_EQ(view.Scroll().First(), 201);
 }

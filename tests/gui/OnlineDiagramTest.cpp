@@ -14,11 +14,11 @@
 #include "ShellFixture.h"
 #include "app/CommandTable.h"
 #include "document/Vamor800Doc.h"
-#include "gui/dialogs/AoaChannelSelectionDialog.h"
 #include "gui/main/CommandActions.h"
 #include "gui/main/MainWindow.h"
-#include "gui/views/MeasurementValueListView.h"
-#include "gui/views/PzdOnlineView.h"
+#include "gui/timeplot/AoaChannelSelectionDialog.h"
+#include "gui/timeplot/PzdOnlineView.h"
+#include "gui/views/MesswertlisteView.h"
 #include "support/SimProcess.h"
 #include "timeplot/StoredChannelSelection.h"
 #include "timeplot/TimePeriodTable.h"
@@ -152,7 +152,7 @@ TEST_F(OnlineDiagramTest, RecordsArriveEverySecondAndTheWindowFollowsThem) {
 
     // The value list keeps the records of its opening while the diagram goes on.
     Action(33021)->trigger();
-    auto* list = qobject_cast<MeasurementValueListView*>(window.ActiveView());
+    auto* list = qobject_cast<CMesswertlisteView*>(window.ActiveView());
     ASSERT_TRUE(list);
     const size_t rows = list->List().Rows();
     EXPECT_EQ(rows, Records());

@@ -23,9 +23,9 @@
 #include "gui/print/PrintStatusDialog.h"
 #include "gui/print/Printout.h"
 #include "gui/views/DisDipView.h"
-#include "gui/views/EventListView.h"
-#include "gui/views/GraphicalSummaryView.h"
-#include "gui/views/TableSummaryView.h"
+#include "gui/views/EreignislisteView.h"
+#include "gui/views/UebersichtGrafischView.h"
+#include "gui/views/UebersichtTabellarischView.h"
 #include "gui/views/ViewRegistry.h"
 #include "platform/Paths.h"
 #include "support/RecordingUserInterface.h"
@@ -73,7 +73,7 @@ TEST_F(ResultViewsTest, RegistryOpensTheFourViews) {
 }
 
 TEST_F(ResultViewsTest, WithoutBackgroundTogglesAndIsStoredAtOnce) {
-    GraphicalSummaryView view(Context());
+    CUebersichtGrafischView view(Context());
     QAction* action = Action(view.WindowMenus(), 33085);
     ASSERT_NE(action, nullptr);
     EXPECT_FALSE(action->isChecked());
@@ -86,17 +86,17 @@ TEST_F(ResultViewsTest, WithoutBackgroundTogglesAndIsStoredAtOnce) {
 }
 
 TEST_F(ResultViewsTest, ColoursAreReadAgainOnEveryUpdate) {
-    GraphicalSummaryStyle before = GraphicalSummaryView::ReadStyle(settings);
+    GraphicalSummaryStyle before = CUebersichtGrafischView::ReadStyle(settings);
     EXPECT_EQ(before.colors[1], QColor(0, 0, 255));
     settings.Write(setting::ScreenColor("Graphical Summary", 1), "0 128 0");
     settings.Write(setting::ScreenColor("Graphical Summary", 2), "bad");
-    GraphicalSummaryStyle after = GraphicalSummaryView::ReadStyle(settings);
+    GraphicalSummaryStyle after = CUebersichtGrafischView::ReadStyle(settings);
     EXPECT_EQ(after.colors[1], QColor(0, 128, 0));
     EXPECT_EQ(after.colors[2], QColor(255, 0, 0));  // not a colour: the built-in one
 }
 
 TEST_F(ResultViewsTest, TooSmallAreaIsNotDrawn) {
-    GraphicalSummaryView view(Context());
+    CUebersichtGrafischView view(Context());
     QImage image(400, 300, QImage::Format_RGB32);
     QPainter painter(&image);
     PaintOptions options;
@@ -106,7 +106,7 @@ TEST_F(ResultViewsTest, TooSmallAreaIsNotDrawn) {
 }
 
 TEST_F(ResultViewsTest, EventListFiltersCheckMarksAndEnabling) {
-    EventListView view(Context());
+    CEreignislisteView view(Context());
     const CEventListModel& model = view.Model();
     EXPECT_TRUE(view.IsCommandChecked(33103));  // all phases of a three-phase measurement
     EXPECT_TRUE(view.IsCommandChecked(33104));
@@ -140,7 +140,7 @@ TEST_F(ResultViewsTest, EventListFiltersCheckMarksAndEnabling) {
 }
 
 TEST_F(ResultViewsTest, EventListScrollsByKeysAndWheel) {
-    EventListView view(Context());
+    CEreignislisteView view(Context());
     view.resize(800, 160);
     view.show();
     const int rows = int(view.Content().rows.size());
@@ -165,7 +165,7 @@ TEST_F(ResultViewsTest, EventListScrollsByKeysAndWheel) {
 }
 
 TEST_F(ResultViewsTest, DisDipPhaseFilterAndTheEventListCommand) {
-    DisDipView view(Context());
+    CDisDipView view(Context());
     EXPECT_TRUE(view.IsCommandChecked(33111));
     int all = 0;
     for (int r = 0; r < CDisDipTable::kRows; ++r)
@@ -287,13 +287,13 @@ TEST_F(ResultViewsTest, EventListPrintoutGoesOnOverPagesOfSmallPaper) {
     PdfPrinter(printer, dir.File("events.pdf"));
     printer.setPageSize(QPageSize(QPageSize::A7));
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    std::unique_ptr<Printout> printout = EventListView::MakePrintout(doc);
+    std::unique_ptr<Printout> printout = CEreignislisteView::MakePrintout(doc);
     PrintRequest request{*printout, "events", &doc, settings, ui, nullptr};
     ASSERT_TRUE(RunPrintJob(printer, request));
     test::ProgramResult text =
         RunProgram("pdftotext -layout " + ShellQuote(dir.File("events.pdf")) + " -");
     ASSERT_EQ(text.status, 0);
-    EventListView view(Context());
+    CEreignislisteView view(Context());
     const int expected = int(view.Content().rows.size());
     int pages = 0, rows = 0;
     std::regex row("\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\s+\\d");

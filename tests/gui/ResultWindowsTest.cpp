@@ -12,7 +12,7 @@
 #include "gui/main/MainWindow.h"
 #include "gui/main/ResultFrame.h"
 #include "gui/views/DisDipView.h"
-#include "gui/views/EventListView.h"
+#include "gui/views/EreignislisteView.h"
 #include "gui/views/ResultView.h"
 #include "gui/views/ViewRegistry.h"
 #include "measurement/MeasurementFile.h"
@@ -29,6 +29,7 @@ public:
     QString ViewName() const override { return "Graphical summary"; }
     void OnDocumentUpdate() override { ++updates; }
     void Print(bool askPrinter) override { prints.push_back(askPrinter); }
+    std::unique_ptr<Printout> MakePrintout() const override { return nullptr; }
 
     int updates = 0;
     std::vector<bool> prints;
@@ -50,14 +51,14 @@ protected:
     }
 
     // The DISDIP table of a measurement and its "List of all events" item.
-    DisDipView* OpenDisDip(const std::string& file) {
+    CDisDipView* OpenDisDip(const std::string& file) {
         Start();
         CloseStartupScreen();
         EXPECT_TRUE(app->OpenMeasurement(QString::fromStdString(file)));
         app->RunCommand(cmd::kDisDip);
-        return qobject_cast<DisDipView*>(app->Window()->ActiveView());
+        return qobject_cast<CDisDipView*>(app->Window()->ActiveView());
     }
-    static QAction* EventListItem(DisDipView& view) {
+    static QAction* EventListItem(CDisDipView& view) {
         for (QMenu* menu : view.WindowMenus())
             for (QAction* action : menu->actions())
                 if (action->data().toInt() == cmd::kEventList) return action;
@@ -145,7 +146,7 @@ TEST_F(ResultWindowsTest, ClosingTheMeasurementClosesItsWindows) {
 }
 
 TEST_F(ResultWindowsTest, ListOfAllEventsOpensTheEventListOfTheMeasurement) {
-    DisDipView* disDip = OpenDisDip(Measurement("week.VXM", 1008));
+    CDisDipView* disDip = OpenDisDip(Measurement("week.VXM", 1008));
     ASSERT_TRUE(disDip);
     ASSERT_GT(app->Document()->Data().events.size(), 0u);
     QAction* item = EventListItem(*disDip);
@@ -153,7 +154,7 @@ TEST_F(ResultWindowsTest, ListOfAllEventsOpensTheEventListOfTheMeasurement) {
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
     MainWindow& window = *app->Window();
-    auto* list = qobject_cast<EventListView*>(window.ActiveView());
+    auto* list = qobject_cast<CEreignislisteView*>(window.ActiveView());
     ASSERT_TRUE(list);
     EXPECT_EQ(window.Mdi()->activeSubWindow()->windowTitle(), "Event list - week.VXM");
     EXPECT_EQ(window.MenuTemplate(), 178);
@@ -224,7 +225,7 @@ TEST_F(ResultWindowsTest, WindowsWithToolBarsShowTheirButtons) {
 TEST_F(ResultWindowsTest, ListOfAllEventsIsDisabledWhenTheJobRecordedNoEvents) {
     const std::string file = files.File("quiet.VXM");
     ASSERT_TRUE(WriteMeasurementFile(file, SteadyMeasurement(kMeasFuncA, 12)));
-    DisDipView* disDip = OpenDisDip(file);
+    CDisDipView* disDip = OpenDisDip(file);
     ASSERT_TRUE(disDip);
     ASSERT_EQ(app->Document()->Data().job.EventReady + app->Document()->Data().job.EventOpen, 0);
     ASSERT_TRUE(EventListItem(*disDip));

@@ -15,7 +15,7 @@
 #include "gui/dialogs/GeneralSettingsDialog.h"
 #include "gui/main/CommandActions.h"
 #include "gui/main/MainWindow.h"
-#include "gui/views/MeasurementValueListView.h"
+#include "gui/views/MesswertlisteView.h"
 
 namespace varelo::test {
 namespace {
@@ -69,10 +69,10 @@ TEST_F(SettingsDialogsTest, AnOpenValueListFollowsTheHarmonicReferenceChosen) {
     CVamor800Doc* doc = app->OpenMeasurement(QString::fromStdString(Measurement("week.VXM", 30)));
     ASSERT_NE(doc, nullptr);
     doc->SetValueListChannels({1305, 1011}, {});
-    app->RunCommand(MeasurementValueListView::kCommand);
-    const MeasurementValueListView* open = nullptr;
+    app->RunCommand(CMesswertlisteView::kCommand);
+    const CMesswertlisteView* open = nullptr;
     for (ResultView* view : app->Window()->Views()) {
-        if (auto* list = qobject_cast<MeasurementValueListView*>(view)) open = list;
+        if (auto* list = qobject_cast<CMesswertlisteView*>(view)) open = list;
     }
     ASSERT_NE(open, nullptr);
     const std::vector<std::string> before = open->List().RowTexts(0);

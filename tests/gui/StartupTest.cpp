@@ -12,12 +12,12 @@
 #include "app/Settings.h"
 #include "document/Vamor800Doc.h"
 #include "gui/app/InstanceChannel.h"
-#include "gui/dialogs/ChannelSelectionDialog.h"
 #include "gui/dialogs/StartMenuDialog.h"
 #include "gui/main/CommandActions.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/StartupScreen.h"
-#include "gui/views/PzdView.h"
+#include "gui/timeplot/ChannelSelectionDialog.h"
+#include "gui/timeplot/PzdView.h"
 
 namespace varelo::test {
 namespace {

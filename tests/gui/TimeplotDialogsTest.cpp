@@ -13,10 +13,10 @@
 #include "app/CommandTable.h"
 #include "app/Settings.h"
 #include "document/Vamor800Doc.h"
-#include "gui/dialogs/ChannelSelectionDialog.h"
-#include "gui/dialogs/LimitValueDialog.h"
-#include "gui/dialogs/XAxisScalingDialog.h"
-#include "gui/dialogs/YAxisScalingDialog.h"
+#include "gui/timeplot/ChannelSelectionDialog.h"
+#include "gui/timeplot/LimitValueDialog.h"
+#include "gui/timeplot/XAxisScalingDialog.h"
+#include "gui/timeplot/YAxisScalingDialog.h"
 #include "timeplot/NiceScale.h"
 
 namespace varelo::test {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "gui/aoa/AoaSourceWindow.h"
 #include "gui/aoa/ApplicationGroupDialog.h"
@@ -23,12 +24,7 @@ namespace varelo {
 
 namespace {
 
-constexpr int kPhaseModeNames[] = {1094, 195, 1065};  // "One", "All", "Mixed"
-constexpr int kNewName = 1081;
-constexpr int kHideSource = 1202;
-constexpr int kExtension = 199;
-constexpr int kFilter = 200;
-constexpr int kFileTitle = 201;
+constexpr int kPhaseModeNames[] = {tid::kOne, tid::kAll, tid::kMixed};  // "One", "All", "Mixed"
 
 }  // namespace
 
@@ -55,10 +51,10 @@ AoaEditorDialog::AoaEditorDialog(CAoaEditorModel& model, UserInterface& ui, QWid
 
     auto* grid = new QGridLayout(this);
     auto* filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStr(1121)));
+    filters->addWidget(new QLabel(QStr(tid::kMeasurementFunction)));
     filters->addWidget(function_);
     filters->addSpacing(16);
-    filters->addWidget(new QLabel(QStr(243)));
+    filters->addWidget(new QLabel(QStr(tid::kPhase)));
     filters->addWidget(phase_);
     filters->addStretch();
     grid->addLayout(filters, 0, 0, 1, 3);
@@ -157,7 +153,7 @@ void AoaEditorDialog::UpdateButtons() {
         buttons_[i][kDelete]->setEnabled(selected);
     }
     showSource_->setEnabled(model_.HasSource() || !model_.DefaultFile().empty());
-    showSource_->setText(source_ && source_->isVisible() ? QStr(kHideSource)
+    showSource_->setText(source_ && source_->isVisible() ? QStr(tid::kHideSource)
                                                          : QTxt(txt::dlg_aoaEditor_showSource));
 }
 
@@ -171,12 +167,12 @@ void AoaEditorDialog::FiltersChanged() {
 void AoaEditorDialog::Add(AoaLevel level) {
     CAoaListView& lists = model_.Lists();
     if (level == AoaLevel::Group) {
-        ApplicationGroupDialog dialog(QStr(kNewName), ui_, this);
+        ApplicationGroupDialog dialog(QStr(tid::kNewName), ui_, this);
         if (ModalRunner::Exec(dialog) == QDialog::Accepted) model_.AddGroup(dialog.Name());
     } else if (level == AoaLevel::Application) {
         if (lists.Selected(AoaLevel::Group) < 0) return;
         CAOAApplication app;
-        app.Name = Str(kNewName);
+        app.Name = Str(tid::kNewName);
         ApplicationInfoDialog dialog(app, false, this);
         if (ModalRunner::Exec(dialog) == QDialog::Accepted)
             model_.AddApplication(app.Name, app.LimitFile, app.Description);
@@ -220,9 +216,10 @@ void AoaEditorDialog::Delete(AoaLevel level) {
 }
 
 QString AoaEditorDialog::ChooseFile(bool mustExist, const QString& initial) {
-    QFileDialog dialog(this, QStr(kFileTitle), initial.isEmpty() ? Q(DataFolder()) : initial);
-    dialog.setNameFilters(DialogNameFilters(Str(kFilter)));
-    dialog.setDefaultSuffix(QStr(kExtension).remove('.'));
+    QFileDialog dialog(this, QStr(tid::kAoaFileOpenTitle),
+                       initial.isEmpty() ? Q(DataFolder()) : initial);
+    dialog.setNameFilters(DialogNameFilters(Str(tid::kAoaFileFilter)));
+    dialog.setDefaultSuffix(QStr(tid::kAoaFileExtension).remove('.'));
     if (mustExist) {
         dialog.setFileMode(QFileDialog::ExistingFile);
     } else {

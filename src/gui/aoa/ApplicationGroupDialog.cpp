@@ -8,7 +8,7 @@
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
 #include "gui/app/QtText.h"
-#include "timeplot/AoaDefinition/AoaChannelRules.h"
+#include "timeplot/AoaDefinition/AoaChannelFieldRules.h"
 
 namespace varelo {
 

@@ -11,16 +11,15 @@
 #include <QVBoxLayout>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "gui/app/ModalRunner.h"
 #include "gui/app/QtText.h"
 #include "timeplot/AoaDefinition/AOAApplication.h"
-#include "timeplot/AoaDefinition/AoaChannelRules.h"
+#include "timeplot/AoaDefinition/AoaChannelFieldRules.h"
 
 namespace varelo {
 
-namespace {
-constexpr int kProgramName = 174;
-}  // namespace
+namespace {}  // namespace
 
 ApplicationInfoDialog::ApplicationInfoDialog(CAOAApplication& app, bool readOnly, QWidget* parent)
     : QDialog(parent),
@@ -78,8 +77,8 @@ void ApplicationInfoDialog::accept() {
     }
     std::string name;
     if (const int message = CheckAoaName(S(name_->text()), name); message != 0) {
-        QMessageBox box(QMessageBox::Warning, QStr(kProgramName), QStr(message), QMessageBox::Ok,
-                        this);
+        QMessageBox box(QMessageBox::Warning, QStr(tid::kProgramName), QStr(message),
+                        QMessageBox::Ok, this);
         ModalRunner::Exec(box);
         name_->setFocus();
         return;

@@ -11,6 +11,7 @@
 
 #include "app/AppOptions.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "gui/app/QtText.h"
 #include "measurement/MeasurementChannel.h"
@@ -20,12 +21,10 @@ namespace varelo {
 
 namespace {
 
-constexpr int kAny = 1102;
-constexpr int kPhase = 243;
-constexpr int kOrderUnit = 333;  // "V h"
-constexpr int kFreqMeasurements[] = {192, 1174};
-constexpr int kPrinciples[] = {1111, 1112, 1107, 1109};
-constexpr int kScalingTypes[] = {1188, 1187, 1189, 1190, 1191, 1192};  // types 1..6
+constexpr int kFreqMeasurements[] = {tid::kAbsolute, tid::kRelative};
+constexpr int kPrinciples[] = {tid::kAverageValue, tid::kMin200ms, tid::kMax200ms, tid::kMax3s};
+constexpr int kScalingTypes[] = {tid::kMinimal,    tid::kMaximal,  tid::kNominal,
+                                 tid::kRangeBegin, tid::kRangeEnd, tid::kValue};  // types 1..6
 constexpr int kValueType = 6;
 
 QComboBox* Choices(std::initializer_list<int> ids) {
@@ -58,7 +57,7 @@ ChannelInfoDialog::ChannelInfoDialog(CAOAChannelInfo& channel, uint32_t measFunc
       frequency_(new QLineEdit),
       frequencyUnit_(new QLabel),
       principle_(Choices({kPrinciples[0], kPrinciples[1], kPrinciples[2], kPrinciples[3]})),
-      phaseLabel_(new QLabel(QStr(243))),
+      phaseLabel_(new QLabel(QStr(tid::kPhase))),
       phase_(new QComboBox),
       beginType_(ScalingChoice(channel.BeginType)),
       beginValue_(new QLineEdit),
@@ -83,8 +82,8 @@ ChannelInfoDialog::ChannelInfoDialog(CAOAChannelInfo& channel, uint32_t measFunc
     const std::vector<int> phases = AoaPhaseChoices(phaseMode);
     for (int phase : phases) {
         phase_->addItem(
-            phase == 0 ? QStr(kAny)
-                       : QStr(kPhase) + " " +
+            phase == 0 ? QStr(tid::kAny)
+                       : QStr(tid::kPhase) + " " +
                              Q(PhaseLabel(1, phase - 1, AppOptions::Instance().PhaseLabeling())),
             phase);
     }
@@ -156,7 +155,7 @@ void ChannelInfoDialog::QuantityChosen() {
 }
 
 void ChannelInfoDialog::UpdateUnits() {
-    frequencyUnit_->setText(freqMeasurement_->currentIndex() == 1 ? QStr(kOrderUnit)
+    frequencyUnit_->setText(freqMeasurement_->currentIndex() == 1 ? QStr(tid::kVoltHarmonicUnit)
                                                                   : QStringLiteral("Hz"));
     beginUnit_->setText(beginType_->currentData().toInt() == kValueType ? QString() : "%");
     endUnit_->setText(endType_->currentData().toInt() == kValueType ? QString() : "%");

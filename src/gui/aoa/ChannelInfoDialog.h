@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "timeplot/AoaDefinition/AOAChannelInfo.h"
-#include "timeplot/AoaDefinition/AoaChannelRules.h"
+#include "timeplot/AoaDefinition/AoaChannelFieldRules.h"
 
 class QCheckBox;
 class QComboBox;

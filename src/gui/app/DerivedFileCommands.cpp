@@ -5,6 +5,7 @@
 #include "app/AppOptions.h"
 #include "app/Settings.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "document/DerivedFiles.h"
 #include "document/TransformerForm.h"
 #include "gui/app/ModalRunner.h"
@@ -18,9 +19,10 @@ void RunDerivedFilesCommand(const CVamor800Doc& doc, UserInterface& ui) {
 }
 
 void RunChangeTransformerCommand(Settings& settings, UserInterface& ui, QWidget* parent) {
-    QFileDialog open(parent, QStr(342), Q(settings.ReadString(setting::SavePathMeasurementfile)));
+    QFileDialog open(parent, QStr(tid::kDataFileOpenTitle),
+                     Q(settings.ReadString(setting::SavePathMeasurementfile)));
     open.setFileMode(QFileDialog::ExistingFile);
-    open.setNameFilters(DialogNameFilters(Str(1021)));
+    open.setNameFilters(DialogNameFilters(Str(tid::kMeasurementFileFilter)));
     open.setDefaultSuffix("VXM");
     if (ModalRunner::Exec(open) != QDialog::Accepted || open.selectedFiles().isEmpty()) return;
     const std::string path = S(open.selectedFiles().first());

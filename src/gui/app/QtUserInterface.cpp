@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "app/TextIds.h"
 #include "gui/app/ModalRunner.h"
 #include "gui/app/ProgressWindow.h"
 #include "gui/app/QtText.h"
@@ -46,7 +47,7 @@ private:
 };
 
 int RunBox(QWidget* parent, const std::string& text, MessageIcon icon,
-           QMessageBox::StandardButtons buttons, const QString& caption = QStr(174)) {
+           QMessageBox::StandardButtons buttons, const QString& caption = QStr(tid::kProgramName)) {
     NormalCursor cursor;
     QMessageBox box(BoxIcon(icon), caption, Q(text), buttons, parent);
     return ModalRunner::Exec(box);
@@ -86,7 +87,8 @@ Answer QtUserInterface::Ask(const Question& question) {
     NormalCursor cursor;
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (question.withCancel) buttons |= QMessageBox::Cancel;
-    QMessageBox box(BoxIcon(question.icon), QStr(174), Q(question.text), buttons, parent_);
+    QMessageBox box(BoxIcon(question.icon), QStr(tid::kProgramName), Q(question.text), buttons,
+                    parent_);
     box.setDefaultButton(question.noIsDefault ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(question.withCancel ? QMessageBox::Cancel : QMessageBox::No);
     switch (ModalRunner::Exec(box)) {

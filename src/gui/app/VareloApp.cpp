@@ -14,6 +14,7 @@
 #include "app/PortNaming.h"
 #include "app/ShellRules.h"
 #include "app/Startup.h"
+#include "app/TextIds.h"
 #include "app/WireTraceControl.h"
 #include "document/Vamor800Doc.h"
 #include "evaluation/DisDipTable.h"
@@ -24,8 +25,6 @@
 #include "gui/app/QtText.h"
 #include "gui/app/QtTranslation.h"
 #include "gui/dialogs/AboutDialog.h"
-#include "gui/dialogs/AoaChannelSelectionDialog.h"
-#include "gui/dialogs/ChannelSelectionDialog.h"
 #include "gui/dialogs/ColorsDialog.h"
 #include "gui/dialogs/GeneralSettingsDialog.h"
 #include "gui/dialogs/StartMenuDialog.h"
@@ -39,8 +38,10 @@
 #include "gui/main/MainWindow.h"
 #include "gui/main/StartupScreen.h"
 #include "gui/print/SharedPrinter.h"
-#include "gui/views/PzdOnlineView.h"
-#include "gui/views/PzdView.h"
+#include "gui/timeplot/AoaChannelSelectionDialog.h"
+#include "gui/timeplot/ChannelSelectionDialog.h"
+#include "gui/timeplot/PzdOnlineView.h"
+#include "gui/timeplot/PzdView.h"
 #include "gui/views/ResultView.h"
 #include "gui/views/ViewRegistry.h"
 #include "job/JobEditor.h"
@@ -358,10 +359,10 @@ void VareloApp::FileNew() {
 }
 
 void VareloApp::FileOpen() {
-    QFileDialog dialog(window_.get(), QStr(342),
+    QFileDialog dialog(window_.get(), QStr(tid::kDataFileOpenTitle),
                        Q(settings_.ReadString(setting::SavePathMeasurementfile)));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(DialogNameFilters(Str(1021)));
+    dialog.setNameFilters(DialogNameFilters(Str(tid::kMeasurementFileFilter)));
     dialog.setDefaultSuffix("VXM");
     if (ModalRunner::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString path = dialog.selectedFiles().first();
@@ -510,10 +511,10 @@ void VareloApp::About() {
 }
 
 void VareloApp::UserGuide() {
-    constexpr int kFileNotFound = 814;
     const std::string guide = DataFolder() + "/user-guide/index.html";
     if (!FileIsReadable(guide)) {
-        ui_.ShowMessage(kFileNotFound, Msg(kFileNotFound, {guide}), MessageIcon::Warning);
+        ui_.ShowMessage(tid::kMsgFileNotFound, Msg(tid::kMsgFileNotFound, {guide}),
+                        MessageIcon::Warning);
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(Q(guide)));

@@ -8,6 +8,7 @@
 
 #include "app/ProductVersion.h"
 #include "app/ShellRules.h"
+#include "app/TextIds.h"
 #include "gui/app/QtText.h"
 #include "gui/app/Resources.h"
 
@@ -29,13 +30,13 @@ QLabel* BoldLabel(const QString& text, int pixelHeight) {
 AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent), version_(new QLabel(Q(AboutVersionLine(kProductVersion)))) {
     LoadResources();
-    setWindowTitle(QStr(57664).remove('&').remove("..."));
+    setWindowTitle(QStr(tid::kAboutMenu).remove('&').remove("..."));
     auto* logo = new QLabel;
     logo->setPixmap(QIcon(":/icons/varelo.svg").pixmap(48, 48));
     logo->setAlignment(Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;
-    texts->addWidget(BoldLabel(QStr(174), 36));
+    texts->addWidget(BoldLabel(QStr(tid::kProgramName), 36));
     texts->addWidget(BoldLabel(QTxt(txt::dlg_about_softwareForLogger), 14));
     texts->addSpacing(8);
     texts->addWidget(version_);

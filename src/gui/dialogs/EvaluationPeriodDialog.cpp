@@ -10,6 +10,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include "app/TextIds.h"
 #include "gui/app/QtText.h"
 
 namespace varelo {
@@ -52,7 +53,7 @@ EvaluationPeriodDialog::EvaluationPeriodDialog(const PeriodQuestion& question, Q
       endDate_(MakeDateEdit()),
       endTime_(MakeTimeEdit()) {
     setWindowTitle(QTxt(txt::dlg_evaluationPeriod_title));
-    auto* measured = new QGroupBox(QStr(237));
+    auto* measured = new QGroupBox(QStr(tid::kMeasurementPeriod));
     auto* measuredLayout = new QFormLayout(measured);
     measuredLayout->addRow(QTxt(txt::dlg_evaluationPeriod_start),
                            new QLabel(RegionalText(question.measurementStart)));

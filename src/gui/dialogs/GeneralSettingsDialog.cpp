@@ -17,6 +17,7 @@
 
 #include "app/PortNaming.h"
 #include "app/Startup.h"
+#include "app/TextIds.h"
 #include "gui/app/ModalRunner.h"
 #include "gui/app/QtText.h"
 #include "platform/Paths.h"
@@ -64,10 +65,10 @@ GeneralSettingsDialog::GeneralSettingsDialog(const GeneralSettingsForm& form,
       abc_(new QRadioButton("A, B, C")),
       voltage_{new QRadioButton(QTxt(txt::dlg_generalSettings_fundamental)),
                new QRadioButton(QTxt(txt::dlg_generalSettings_nominalValue)),
-               new QRadioButton(QStr(1111)),
+               new QRadioButton(QStr(tid::kAverageValue)),
                new QRadioButton(QTxt(txt::dlg_generalSettings_absoluteValues))},
       current_{new QRadioButton(QTxt(txt::dlg_generalSettings_fundamental)),
-               new QRadioButton(QStr(1111)),
+               new QRadioButton(QStr(tid::kAverageValue)),
                new QRadioButton(QTxt(txt::dlg_generalSettings_absoluteValues))},
       showSplash_(new QCheckBox(QTxt(txt::dlg_generalSettings_showOrbantStartupScreen))),
       showStartMenu_(new QCheckBox(QTxt(txt::dlg_generalSettings_showStartupMenu))),
@@ -137,8 +138,9 @@ QWidget* GeneralSettingsDialog::BuildCommunication() {
 QWidget* GeneralSettingsDialog::BuildHarmonics() {
     auto* box = new QGroupBox(QTxt(txt::dlg_generalSettings_harmonicsIn));
     auto* layout = new QHBoxLayout(box);
-    layout->addWidget(RadioColumn(QStr(250), {voltage_[0], voltage_[1], voltage_[2], voltage_[3]}));
-    layout->addWidget(RadioColumn(QStr(253), {current_[0], current_[1], current_[2]}));
+    layout->addWidget(
+        RadioColumn(QStr(tid::kVoltage), {voltage_[0], voltage_[1], voltage_[2], voltage_[3]}));
+    layout->addWidget(RadioColumn(QStr(tid::kCurrent), {current_[0], current_[1], current_[2]}));
     return box;
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/TextIds.h"
 #include "gui/app/QtText.h"
 
 namespace varelo {
@@ -15,7 +16,7 @@ StartMenuDialog::StartMenuDialog(QWidget* parent)
       setUpP_(new QPushButton(QTxt(txt::dlg_startMenu_setUp))),
       setUpA_(new QPushButton(QTxt(txt::dlg_startMenu_setUp))),
       open_(new QPushButton(QTxt(txt::dlg_startMenu_open))) {
-    setWindowTitle(QStr(174));
+    setWindowTitle(QStr(tid::kProgramName));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(10);

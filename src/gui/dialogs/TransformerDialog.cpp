@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "gui/app/QtText.h"
 
@@ -20,7 +21,7 @@ TransformerDialog::TransformerDialog(const CMeasurementJob& job, PhaseLabels lab
     setWindowTitle(QTxt(txt::dlg_transformer_title));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildGroup(Q(TransformerForm::PhaseCaption(labels)), form_.phase, phase_));
-    neutralGroup_ = BuildGroup(QStr(242), form_.neutral, neutral_);
+    neutralGroup_ = BuildGroup(QStr(tid::kNeutral), form_.neutral, neutral_);
     neutralGroup_->setVisible(form_.NeutralShown());
     layout->addWidget(neutralGroup_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

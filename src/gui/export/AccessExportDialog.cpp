@@ -10,19 +10,14 @@
 #include <QVBoxLayout>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "gui/app/ModalRunner.h"
 #include "gui/app/QtText.h"
 #include "platform/Paths.h"
 
 namespace varelo {
 
-namespace {
-
-constexpr int kFilter = 1505;
-constexpr int kTitle = 1506;
-constexpr int kExtension = 1507;
-
-}  // namespace
+namespace {}  // namespace
 
 AccessExportDialog::AccessExportDialog(const QString& path, bool headerTable, QWidget* parent)
     : QDialog(parent),
@@ -58,10 +53,10 @@ bool AccessExportDialog::HeaderTable() const {
 
 void AccessExportDialog::Select() {
     const QString start = path_->text().isEmpty() ? Q(DataFolder()) : path_->text();
-    QFileDialog dialog(this, QStr(kTitle), start);
+    QFileDialog dialog(this, QStr(tid::kAccessConfigOpenTitle), start);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(DialogNameFilters(Str(kFilter)));
-    dialog.setDefaultSuffix(QStr(kExtension));
+    dialog.setNameFilters(DialogNameFilters(Str(tid::kAccessConfigFileFilter)));
+    dialog.setDefaultSuffix(QStr(tid::kAccessConfigFileExtension));
     if (ModalRunner::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     path_->setText(dialog.selectedFiles().first());
     ok_->setEnabled(true);

@@ -1,4 +1,5 @@
 #include "gui/export/AsciiFormatDialog.h"
+#include "app/TextIds.h"
 #include "gui/app/QtText.h"
 
 #include <QCheckBox>
@@ -18,7 +19,7 @@ AsciiFormatDialog::AsciiFormatDialog(const AsciiFormat& format, bool withStatus,
       quote_(new QCheckBox(QTxt(txt::dlg_asciiFormat_textDelimiterAsciiValue))),
       lineNumbers_(new QCheckBox(QTxt(txt::dlg_asciiFormat_withLineNumbers))),
       regionalTime_(new QCheckBox(QTxt(txt::dlg_asciiFormat_dateTimeFormatAccording))),
-      status_(new QCheckBox(QStr(1051))),
+      status_(new QCheckBox(QStr(tid::kStatus))),
       save_(new QCheckBox(QTxt(txt::dlg_asciiFormat_saveSelectedConfiguration))) {
     setWindowTitle(QTxt(txt::dlg_asciiFormat_title));
     const QString names[] = {QTxt(txt::dlg_asciiFormat_comma),

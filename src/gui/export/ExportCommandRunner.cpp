@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/CommandTable.h"
 #include "app/Settings.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "document/Vamor800Doc.h"
 #include "export/AccessExport.h"
@@ -15,7 +17,6 @@
 #include "export/VseExport.h"
 #include "gui/app/ModalRunner.h"
 #include "gui/app/QtText.h"
-#include "gui/dialogs/ChannelSelectionDialog.h"
 #include "gui/export/AccessExportDialog.h"
 #include "gui/export/AsciiFormatDialog.h"
 #include "gui/export/ExportOptionsDialog.h"
@@ -25,21 +26,12 @@
 #include "gui/export/VseProtocolPrintout.h"
 #include "gui/print/PrintJob.h"
 #include "gui/print/SharedPrinter.h"
+#include "gui/timeplot/ChannelSelectionDialog.h"
 #include "timeplot/StoredChannelSelection.h"
 
 namespace varelo {
 
 namespace {
-
-constexpr int kSaveTitle = 202;
-constexpr int kExtension = 203;
-constexpr int kFilter = 204;
-constexpr int kExportIntervals = 33034;
-constexpr int kExportStatistics = 33035;
-constexpr int kExportEvents = 33033;
-constexpr int kSpanishReport = 33162;
-constexpr int kExportVse = 33036;
-constexpr int kExportDatabase = 33165;
 
 std::string WithExtension(const std::string& measurementPath, const char* extension) {
     return std::filesystem::path(measurementPath).replace_extension(extension).string();
@@ -72,18 +64,19 @@ bool AskPeriod(const MeasurementData& data, QWidget* parent, CTimeStamp& start, 
 bool ExportCommandRunner::Run(int commandId) {
     if (!doc_.IsCommandEnabled(commandId)) return false;
     switch (commandId) {
-        case kExportIntervals: Intervals(); return true;
-        case kExportStatistics: Statistics(); return true;
-        case kExportEvents: Events(); return true;
-        case kSpanishReport: SpanishReport(); return true;
-        case kExportVse: Vse(); return true;
-        case kExportDatabase: Database(); return true;
+        case cmd::kExportIntervals: Intervals(); return true;
+        case cmd::kExportStatistics: Statistics(); return true;
+        case cmd::kExportEvents: Events(); return true;
+        case cmd::kSpanishReport: SpanishReport(); return true;
+        case cmd::kExportVse: Vse(); return true;
+        case cmd::kExportDatabase: Database(); return true;
         default: return false;
     }
 }
 
 bool ExportCommandRunner::ChooseFile(const char* suffix, std::string& path) {
-    return ui_.ChooseSaveFile(Str(kSaveTitle), Str(kFilter), Str(kExtension),
+    return ui_.ChooseSaveFile(Str(tid::kAsciiSaveTitle), Str(tid::kAsciiFileFilter),
+                              Str(tid::kAsciiFileExtension),
                               ProposedExportPath(doc_.FilePath(true), suffix), path);
 }
 
@@ -152,8 +145,9 @@ void ExportCommandRunner::Vse() {
     ChannelSelectionDialog channels(doc_, IsVseQuantity, 1395, settings_, ui_, parent_);
     if (ModalRunner::Exec(channels) != QDialog::Accepted) return;
     request.channels = channels.Channels();
-    if (!ui_.ChooseSaveFile(Str(1389), Str(1421), Str(1420),
-                            WithExtension(doc_.FilePath(true), "OSM"), request.path))
+    if (!ui_.ChooseSaveFile(Str(tid::kVseSaveTitle), Str(tid::kVseFileFilter),
+                            Str(tid::kVseFileExtension), WithExtension(doc_.FilePath(true), "OSM"),
+                            request.path))
         return;
     const ExportSource source = ExportSource::Of(doc_);
     std::vector<VseMaximum> maxima;
@@ -180,7 +174,8 @@ void ExportCommandRunner::Database() {
         plan.headerValues = header.Values();
     }
     std::string path;
-    if (!ui_.ChooseSaveFile(Str(1504), Str(1503), Str(1502),
+    if (!ui_.ChooseSaveFile(Str(tid::kDatabaseSaveTitle), Str(tid::kDatabaseFileFilter),
+                            Str(tid::kDatabaseFileExtension),
                             WithExtension(doc_.FilePath(true), "sqlite"), path))
         return;
     WaitCursor wait(ui_);

@@ -9,6 +9,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include "app/TextIds.h"
 #include "gui/app/QtText.h"
 
 namespace varelo {
@@ -46,7 +47,7 @@ ExportPeriodDialog::ExportPeriodDialog(const CTimeStamp& measurementStart,
       endDate_(new QDateEdit),
       endTime_(new QTimeEdit) {
     setWindowTitle(QTxt(txt::dlg_exportPeriod_title));
-    auto* measured = new QGroupBox(QStr(237));
+    auto* measured = new QGroupBox(QStr(tid::kMeasurementPeriod));
     auto* measuredLayout = new QGridLayout(measured);
     measuredLayout->addWidget(new QLabel(QTxt(txt::dlg_exportPeriod_from)), 0, 0);
     measuredLayout->addWidget(new QLabel(Regional(measurementStart)), 0, 1);

@@ -12,6 +12,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include "app/TextIds.h"
 #include "export/AccessNames.h"
 #include "gui/app/QtText.h"
 
@@ -40,7 +41,7 @@ HeaderTableDialog::HeaderTableDialog(const HeaderTableConfiguration& header,
     setWindowTitle(QTxt(txt::dlg_headerTable_title));
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QTxt(txt::dlg_headerTable_columnName)), 0, 1);
-    grid->addWidget(new QLabel(QStr(1192)), 0, 2);
+    grid->addWidget(new QLabel(QStr(tid::kValue)), 0, 2);
     for (int i = 0; i < kTexts; ++i) {
         names_[size_t(i)] = Edit(header.columns[size_t(i)], kNameLength);
         names_[size_t(i)]->setEnabled(!header.fixedText[size_t(i)]);
@@ -52,7 +53,8 @@ HeaderTableDialog::HeaderTableDialog(const HeaderTableConfiguration& header,
     count_->setValidator(new QIntValidator(0, 2147483647, count_));
     voltage_->setValidator(new QDoubleValidator(voltage_));
     int row = kTexts + 1;
-    const QString labels[] = {QTxt(txt::dlg_headerTable_averagingInterval), QStr(209), QStr(240)};
+    const QString labels[] = {QTxt(txt::dlg_headerTable_averagingInterval),
+                              QStr(tid::kNumberOfIntervals), QStr(tid::kNominalVoltage)};
     QLineEdit* edits[] = {interval_, count_, voltage_};
     for (int i = 0; i < 3; ++i, ++row) {
         grid->addWidget(new QLabel(labels[i]), row, 0, 1, 2);

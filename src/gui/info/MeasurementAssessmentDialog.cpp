@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/TextIds.h"
 #include "gui/app/QtText.h"
 
 namespace varelo {
@@ -29,7 +30,7 @@ QGroupBox* Group(const std::string& caption, const std::vector<InformationRow>& 
 MeasurementAssessmentDialog::MeasurementAssessmentDialog(MeasurementAssessment assessment,
                                                          QWidget* parent)
     : QDialog(parent), assessment_(std::move(assessment)) {
-    setWindowTitle(QStr(1118));
+    setWindowTitle(QStr(tid::kMeasurementInfoTitle));
     auto* saved = new QGroupBox(QTxt(txt::dlg_measurementAssessment_savedValuesInformationFor));
     auto* groups = new QHBoxLayout(saved);
     groups->addWidget(Group(assessment_.intervalsCaption, assessment_.intervals));

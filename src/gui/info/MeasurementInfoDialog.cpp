@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/TextIds.h"
 #include "document/MeasurementInformation.h"
 #include "document/MeasurementTexts.h"
 #include "document/Vamor800Doc.h"
@@ -25,8 +26,6 @@ namespace varelo {
 
 namespace {
 
-constexpr int kTitle = 1118;
-
 QLabel* Selectable() {
     auto* label = new QLabel;
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -38,7 +37,7 @@ QLabel* Selectable() {
 MeasurementInfoDialog::MeasurementInfoDialog(CVamor800Doc& doc, Settings& settings,
                                              UserInterface& ui, QWidget* parent)
     : QDialog(parent), doc_(doc), settings_(settings), ui_(ui), grid_(new QGridLayout) {
-    setWindowTitle(Q(InformationCaption(Str(kTitle), doc_.FilePath(true))));
+    setWindowTitle(Q(InformationCaption(Str(tid::kMeasurementInfoTitle), doc_.FilePath(true))));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     const std::pair<Button, TextKey> kButtons[] = {
         {Button::Measurement, txt::dlg_measurementInfo_measurement},
@@ -69,8 +68,8 @@ MeasurementInfoDialog::MeasurementInfoDialog(CVamor800Doc& doc, Settings& settin
     bool currentHeads = false;
     for (const InformationRow& r : info.rows) {
         if (r.twoColumns && !currentHeads) {
-            grid_->addWidget(new QLabel(QStr(243)), row, 1);
-            grid_->addWidget(new QLabel(QStr(242)), row, 2);
+            grid_->addWidget(new QLabel(QStr(tid::kPhase)), row, 1);
+            grid_->addWidget(new QLabel(QStr(tid::kNeutral)), row, 2);
             currentHeads = true;
             ++row;
         }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "document/MeasurementInfoPrintout.h"
+#include "document/MeasurementInfoPrintLines.h"
 #include "gui/print/Printout.h"
 
 namespace varelo {

@@ -7,16 +7,13 @@
 #include <QVBoxLayout>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "gui/app/QtText.h"
 
 namespace varelo {
 
-namespace {
-
-constexpr int kUnstorableText = 2200;
-
-}  // namespace
+namespace {}  // namespace
 
 MeasurementTextDialog::MeasurementTextDialog(const MeasurementTexts& texts, UserInterface& ui,
                                              QWidget* parent)
@@ -55,7 +52,8 @@ MeasurementTexts MeasurementTextDialog::Texts() const {
 void MeasurementTextDialog::accept() {
     const std::string sequence = UnstorableSequence(Texts());
     if (!sequence.empty()) {
-        ui_.ShowMessage(kUnstorableText, Msg(kUnstorableText, {sequence}), MessageIcon::Warning);
+        ui_.ShowMessage(tid::kMsgForbiddenInText, Msg(tid::kMsgForbiddenInText, {sequence}),
+                        MessageIcon::Warning);
         return;
     }
     QDialog::accept();

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/TextIds.h"
 #include "gui/app/QtText.h"
 #include "gui/app/WindowTitle.h"
 #include "gui/job/JobPageSupport.h"
@@ -22,7 +23,6 @@
 namespace varelo {
 
 namespace {
-constexpr int kTitle = 278;
 
 QComboBox* AveragingList(int16_t code) {
     auto* list = new QComboBox;
@@ -65,7 +65,7 @@ QWidget* TransformerRow(QLineEdit* primary, QLineEdit* secondary) {
 
 JobCurrentDialog::JobCurrentDialog(const JobEditor& editor, UserInterface& ui, QWidget* parent)
     : QDialog(parent), ui_(ui), job_(editor.Job()) {
-    setWindowTitle(JobPageTitle(kTitle, editor));
+    setWindowTitle(JobPageTitle(tid::kSetUpCurrentTitle, editor));
     const CurrentPage page = CurrentPage::Of(job_);
     const std::vector<double> offered =
         OfferedCurrentRanges(job_.InstrHardwNr == 400 ? 400 : 300, job_.ClampId, job_.MaxClampCurr);
@@ -80,20 +80,20 @@ JobCurrentDialog::JobCurrentDialog(const JobEditor& editor, UserInterface& ui, Q
     special_->setChecked(page.specialTransformer);
     phaseShift_ = new QLineEdit(QString::number(page.phaseShift, 'f', 1));
 
-    auto* phase = new QGroupBox(QStr(243));
+    auto* phase = new QGroupBox(QStr(tid::kPhase));
     auto* phaseForm = new QFormLayout(phase);
-    phaseForm->addRow(QStr(234), phaseAveraging_);
-    phaseForm->addRow(QStr(219), phaseRange_);
+    phaseForm->addRow(QStr(tid::kMaxValue), phaseAveraging_);
+    phaseForm->addRow(QStr(tid::kInputRange), phaseRange_);
     phaseForm->addRow(phaseTransformer_);
     phaseForm->addRow(TransformerRow(phasePrimary_, phaseSecondary_));
     phaseForm->addRow(special_);
-    phaseForm->addRow(QStr(244), phaseShift_);
+    phaseForm->addRow(QStr(tid::kPhaseShiftAdjustment), phaseShift_);
 
     // Which neutral the power system, Logger type and sensor allow: a measurable neutral can
     // also be calculated.
     const int16_t allowed =
         NeutralMeasurement(job_.VoltPowSysType, editor.LoggerTypeCode(), job_.ClampId);
-    measured_ = new QRadioButton(QStr(226));
+    measured_ = new QRadioButton(QStr(tid::kMeasured));
     calculated_ = new QRadioButton(QTxt(txt::dlg_jobCurrent_calculatedValues));
     measured_->setEnabled(allowed == 1);
     calculated_->setEnabled(allowed != 0);
@@ -107,12 +107,12 @@ JobCurrentDialog::JobCurrentDialog(const JobEditor& editor, UserInterface& ui, Q
     neutralPrimary_ = AmpereEdit(page.neutralPrimary);
     neutralSecondary_ = AmpereEdit(page.neutralSecondary);
 
-    auto* neutral = new QGroupBox(QStr(242));
+    auto* neutral = new QGroupBox(QStr(tid::kNeutral));
     auto* neutralForm = new QFormLayout(neutral);
     neutralForm->addRow(measured_);
     neutralForm->addRow(calculated_);
-    neutralForm->addRow(QStr(234), neutralAveraging_);
-    neutralForm->addRow(QStr(219), neutralRange_);
+    neutralForm->addRow(QStr(tid::kMaxValue), neutralAveraging_);
+    neutralForm->addRow(QStr(tid::kInputRange), neutralRange_);
     neutralForm->addRow(neutralTransformer_);
     neutralForm->addRow(TransformerRow(neutralPrimary_, neutralSecondary_));
 

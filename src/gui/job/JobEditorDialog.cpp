@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "gui/app/ModalRunner.h"
 #include "gui/app/QtText.h"
@@ -34,8 +35,6 @@
 namespace varelo {
 
 namespace {
-
-constexpr int kReady = 57345;
 
 void FillCodes(QComboBox* list, const std::vector<JobCode>& codes) {
     for (const JobCode& code : codes)
@@ -77,7 +76,7 @@ JobEditorDialog::JobEditorDialog(JobEditor& editor, UserInterface& ui, Settings&
         frequency_->addItem(QString::number(f), f);
     minMax_ = new QComboBox;
     FillCodes(minMax_, VoltageAveragingTimes());
-    transformer_ = new QCheckBox(QStr(251));
+    transformer_ = new QCheckBox(QStr(tid::kVoltageTransformer));
     primary_ = new QLineEdit;
     secondary_ = new QLineEdit;
     loggerType_ = new QComboBox;
@@ -98,15 +97,15 @@ JobEditorDialog::JobEditorDialog(JobEditor& editor, UserInterface& ui, Settings&
 
     auto* voltage = new QGroupBox;
     auto* v = new QGridLayout(voltage);
-    v->addWidget(new QLabel(QStr(1528)), 0, 0);
+    v->addWidget(new QLabel(QStr(tid::kPowerType)), 0, 0);
     v->addWidget(powerType_, 0, 1);
-    v->addWidget(new QLabel(QStr(240)), 1, 0);
+    v->addWidget(new QLabel(QStr(tid::kNominalVoltage)), 1, 0);
     v->addWidget(nominalVoltage_, 1, 1);
     v->addWidget(new QLabel(QStringLiteral("V")), 1, 2);
     v->addWidget(new QLabel(QTxt(txt::dlg_jobEditor_frequency)), 2, 0);
     v->addWidget(frequency_, 2, 1);
     v->addWidget(new QLabel(QStringLiteral("Hz")), 2, 2);
-    v->addWidget(new QLabel(QStr(239)), 3, 0);
+    v->addWidget(new QLabel(QStr(tid::kMinMaxValue)), 3, 0);
     v->addWidget(minMax_, 3, 1);
     v->addWidget(transformer_, 4, 0, 1, 3);
     v->addWidget(new QLabel(QTxt(txt::dlg_jobEditor_primaryVoltage)), 5, 0);
@@ -160,7 +159,7 @@ JobEditorDialog::JobEditorDialog(JobEditor& editor, UserInterface& ui, Settings&
 
     openLogger_ = new QPushButton(QTxt(txt::dlg_jobEditor_open));
     openOld_ = new QPushButton(QTxt(txt::dlg_jobEditor_openOld));
-    auto* loggerBox = new QGroupBox(QStr(235));
+    auto* loggerBox = new QGroupBox(QStr(tid::kLogger));
     auto* l = new QHBoxLayout(loggerBox);
     l->addWidget(openLogger_);
     l->addWidget(openOld_);
@@ -397,7 +396,7 @@ bool JobEditorDialog::Next() {
     // A "Save as" in the summary names the file even when it was left with Cancel.
     Fill();
     if (result != JobSummaryDialog::kClose) return false;
-    ui_.SetStatusText(Str(kReady));
+    ui_.SetStatusText(Str(tid::kReady));
     accept();
     return true;
 }

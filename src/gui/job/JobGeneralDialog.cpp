@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "app/TextIds.h"
 #include "gui/app/QtText.h"
 #include "gui/app/WindowTitle.h"
 #include "gui/job/JobPageSupport.h"
@@ -20,7 +21,6 @@
 namespace varelo {
 
 namespace {
-constexpr int kTitle = 259;
 constexpr int kCaptionLength = 20;
 constexpr int kTextLength = 40;
 constexpr int kToleranceLength = 5;
@@ -34,7 +34,7 @@ QLineEdit* NumberEdit(double value, int decimals, int maxLength) {
 
 JobGeneralDialog::JobGeneralDialog(const JobEditor& editor, UserInterface& ui, QWidget* parent)
     : QDialog(parent), ui_(ui), job_(editor.Job()) {
-    setWindowTitle(JobPageTitle(kTitle, editor));
+    setWindowTitle(JobPageTitle(tid::kSetUpGeneralTitle, editor));
     const GeneralPage page = GeneralPage::Of(job_);
 
     auto* lines = new QGridLayout;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/TextIds.h"
 #include "gui/app/QtText.h"
 #include "gui/app/WindowTitle.h"
 #include "gui/job/JobPageSupport.h"
@@ -23,7 +24,6 @@
 namespace varelo {
 
 namespace {
-constexpr int kTitle = 279;
 constexpr int kTextLength = 30;
 constexpr double kFirstHertz = 5;
 // Wide enough for a value, a principle and a whole channel text.
@@ -36,9 +36,9 @@ JobInterharmonicDialog::JobInterharmonicDialog(const JobEditor& editor, UserInte
       ui_(ui),
       job_(editor.Job()),
       nominalFrequency_(editor.Job().PowSysNomFreq == 60 ? 60 : 50) {
-    setWindowTitle(JobPageTitle(kTitle, editor));
-    absolute_ = new QRadioButton(QStr(192));
-    relative_ = new QRadioButton(QStr(1174));
+    setWindowTitle(JobPageTitle(tid::kSetUpInterharmonicTitle, editor));
+    absolute_ = new QRadioButton(QStr(tid::kAbsolute));
+    relative_ = new QRadioButton(QStr(tid::kRelative));
     absolute_->setChecked(true);
     valueLabel_ = new QLabel;
     value_ = new QLineEdit(QString::number(kFirstHertz));
@@ -69,11 +69,11 @@ JobInterharmonicDialog::JobInterharmonicDialog(const JobEditor& editor, UserInte
     entry->addWidget(valueLabel_, 1, 0);
     entry->addWidget(value_, 1, 1);
     entry->addWidget(unit_, 1, 2);
-    auto* principleLabel = new QLabel(QStr(238));
+    auto* principleLabel = new QLabel(QStr(tid::kMeasPrinciple));
     principleLabel->setBuddy(principle_);
     entry->addWidget(principleLabel, 2, 0);
     entry->addWidget(principle_, 2, 1, 1, 2);
-    auto* textLabel = new QLabel(QStr(231));
+    auto* textLabel = new QLabel(QStr(tid::kChannelSpecificText));
     textLabel->setBuddy(text_);
     entry->addWidget(textLabel, 3, 0, 1, 3);
     entry->addWidget(text_, 4, 0, 1, 3);
@@ -101,7 +101,7 @@ void JobInterharmonicDialog::ShowMeasurement(bool relative) {
     relativeShown_ = relative;
     valueLabel_->setText(relative ? QTxt(txt::dlg_jobInterharmonic_relative_value)
                                   : QTxt(txt::dlg_jobInterharmonic_absolute_value));
-    unit_->setText(relative ? QStr(333) : QStringLiteral("Hz"));
+    unit_->setText(relative ? QStr(tid::kVoltHarmonicUnit) : QStringLiteral("Hz"));
 }
 
 void JobInterharmonicDialog::SwitchMeasurement(bool relative) {

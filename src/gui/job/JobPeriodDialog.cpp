@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "app/TextIds.h"
 #include "gui/app/QtText.h"
 #include "gui/app/WindowTitle.h"
 #include "gui/job/JobPageSupport.h"
@@ -24,7 +25,6 @@
 namespace varelo {
 
 namespace {
-constexpr int kTitle = 273;
 constexpr int kDaily = 0;
 constexpr int kDaysInList = 7;
 // The segment list's columns end at 30, 50 and 84 dialog units; a dialog unit is a quarter
@@ -35,8 +35,9 @@ constexpr StartChoice kStartChoices[] = {
     StartChoice::Plus15, StartChoice::NextHour, StartChoice::NextDay};
 
 QString DayName(int weekday) {
-    static const QString names[] = {QStr(1426), QStr(1427), QStr(1428), QStr(1429),
-                                    QStr(1430), QStr(1431), QStr(1432), QStr(1433)};
+    static const QString names[] = {
+        QStr(tid::kDaily),    QStr(tid::kMonday), QStr(tid::kTuesday),  QStr(tid::kWednesday),
+        QStr(tid::kThursday), QStr(tid::kFriday), QStr(tid::kSaturday), QStr(tid::kSunday)};
     return weekday >= 0 && weekday <= kDaysInList ? names[weekday] : QString();
 }
 
@@ -66,7 +67,7 @@ CTimeStamp SystemNow() {
 JobPeriodDialog::JobPeriodDialog(const JobEditor& editor, UserInterface& ui, QWidget* parent,
                                  Now now)
     : QDialog(parent), ui_(ui), page_(editor.Job()), now_(now ? std::move(now) : SystemNow) {
-    setWindowTitle(JobPageTitle(kTitle, editor));
+    setWindowTitle(JobPageTitle(tid::kSetUpMeasurementPeriodTitle, editor));
 
     choice_ = new QComboBox;
     for (StartChoice choice : kStartChoices)
@@ -102,7 +103,7 @@ JobPeriodDialog::JobPeriodDialog(const JobEditor& editor, UserInterface& ui, QWi
     period->addWidget(new QLabel(QTxt(txt::dlg_jobPeriod_begin)), 1, 0);
     period->addWidget(beginDate_, 1, 1);
     period->addWidget(beginTime_, 1, 2);
-    period->addWidget(new QLabel(QStr(220)), 2, 0);
+    period->addWidget(new QLabel(QStr(tid::kEnd)), 2, 0);
     period->addWidget(endDate_, 2, 1);
     period->addWidget(endTime_, 2, 2);
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "gui/app/ModalRunner.h"
 #include "gui/app/QtText.h"
 #include "gui/app/WindowTitle.h"
@@ -49,12 +50,12 @@ JobSummaryDialog::JobSummaryDialog(JobEditor& editor, UserInterface& ui, Setting
     lines_->setMinimumSize(640, 420);
 
     close_ = new QPushButton(QTxt(txt::dlg_jobSummary_close));
-    print_ = new QPushButton(QStr(57607));
+    print_ = new QPushButton(QStr(tid::kPrint));
     saveLogger_ = new QPushButton(QTxt(txt::dlg_jobSummary_save));
     saveLogger_->setEnabled(operations_ != nullptr);
     savePc_ = new QPushButton(QTxt(txt::dlg_jobSummary_save));
     saveAs_ = new QPushButton(QTxt(txt::dlg_jobSummary_saveAs));
-    auto* logger = new QGroupBox(QStr(235));
+    auto* logger = new QGroupBox(QStr(tid::kLogger));
     (new QHBoxLayout(logger))->addWidget(saveLogger_);
     auto* pc = new QGroupBox(QTxt(txt::dlg_jobSummary_pc));
     auto* p = new QHBoxLayout(pc);

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/TextIds.h"
 #include "gui/app/QtText.h"
 #include "gui/limits/LimitListSupport.h"
 
@@ -31,7 +32,7 @@ InterharmonicLimitsDialog::InterharmonicLimitsDialog(CInterharmonicLimitsModel& 
     grid->addWidget(list_, 1, 0, 4, 1);
     grid->addWidget(new QLabel(QTxt(txt::dlg_interharmonicLimits_frequency)), 1, 1);
     grid->addWidget(frequency_, 1, 2);
-    grid->addWidget(new QLabel(QStr(824)), 1, 3);
+    grid->addWidget(new QLabel(QStr(tid::kHertz)), 1, 3);
     grid->addWidget(new QLabel(QTxt(txt::dlg_interharmonicLimits_limitValue)), 2, 1);
     grid->addWidget(value_, 2, 2);
     grid->addWidget(new QLabel("%"), 2, 3);

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "evaluation/LimitEditor/HarmonicLimitsModel.h"
 #include "evaluation/LimitEditor/InterharmonicLimitsModel.h"
@@ -29,10 +30,6 @@
 namespace varelo {
 
 namespace {
-
-constexpr int kOpenTitle = 339;
-constexpr int kExtension = 853;
-constexpr int kFilter = 854;
 
 QString ShownText(const std::string& crlf) {
     return Q(crlf).replace("\r\n", "\n");
@@ -82,7 +79,7 @@ LimitEditorDialog::LimitEditorDialog(CLimitEditorModel& model, UserInterface& ui
     voltageForm->addWidget(new QLabel(QTxt(txt::dlg_limitEditor_toleranceNegative)), 3, 1);
     voltageForm->addLayout(withUnit(field(LimitField::NminusTol100), "%"), 3, 2);
 
-    auto* frequency = new QGroupBox(QStr(2110));
+    auto* frequency = new QGroupBox(QStr(tid::kLineFrequency));
     auto* frequencyForm = new QGridLayout(frequency);
     frequencyForm->addWidget(new QLabel(QTxt(txt::dlg_limitEditor_fundamental)), 0, 0);
     frequencyForm->addLayout(withUnit(frequency_, "Hz"), 0, 2);
@@ -99,11 +96,13 @@ LimitEditorDialog::LimitEditorDialog(CLimitEditorModel& model, UserInterface& ui
 
     auto* others = new QGroupBox(QTxt(txt::dlg_limitEditor_furtherLimits));
     auto* othersForm = new QFormLayout(others);
-    othersForm->addRow(QStr(899), withUnit(field(LimitField::FlickPst), ""));
+    othersForm->addRow(QStr(tid::kFlickerPst), withUnit(field(LimitField::FlickPst), ""));
     othersForm->addRow(histogramLabels_[1], withUnit(field(LimitField::FlickPlt), ""));
     othersForm->addRow(histogramLabels_[2], withUnit(field(LimitField::VoltUnbal), "%"));
-    othersForm->addRow(QStr(2102), withUnit(field(LimitField::NrEvents), ""));
-    othersForm->addRow(QStr(2103), withUnit(field(LimitField::InterruptionLimit), "%"));
+    othersForm->addRow(QStr(tid::kNumberOfAllowedEvents),
+                       withUnit(field(LimitField::NrEvents), ""));
+    othersForm->addRow(QStr(tid::kInterruptionLimit),
+                       withUnit(field(LimitField::InterruptionLimit), "%"));
 
     const TextKey buttonTexts[] = {txt::dlg_limitEditor_print,
                                    txt::dlg_limitEditor_save,
@@ -125,7 +124,7 @@ LimitEditorDialog::LimitEditorDialog(CLimitEditorModel& model, UserInterface& ui
     grid->addWidget(text_, 1, 0, 1, 2);
     auto* histogram = new QHBoxLayout;
     histogram->addWidget(new QLabel(QTxt(txt::dlg_limitEditor_valuesWithinTheTolerance)));
-    histogram->addLayout(withUnit(field(LimitField::Histogram), QStr(1131)));
+    histogram->addLayout(withUnit(field(LimitField::Histogram), QStr(tid::kPercentOfTime)));
     grid->addLayout(histogram, 2, 0, 1, 2);
     grid->addWidget(voltage, 3, 0);
     grid->addWidget(frequency, 3, 1);
@@ -232,10 +231,10 @@ void LimitEditorDialog::Save(bool as) {
 
 void LimitEditorDialog::Open() {
     if (!TakeOver() || !model_.ConfirmDiscard()) return;
-    QFileDialog dialog(this, QStr(kOpenTitle), Q(model_.SaveAsFolder()));
+    QFileDialog dialog(this, QStr(tid::kLimitFileOpenTitle), Q(model_.SaveAsFolder()));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(DialogNameFilters(Str(kFilter)));
-    dialog.setDefaultSuffix(QStr(kExtension));
+    dialog.setNameFilters(DialogNameFilters(Str(tid::kLimitFileFilter)));
+    dialog.setDefaultSuffix(QStr(tid::kLimitFileExtension));
     if (ModalRunner::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     // An unreadable file leaves everything as it was.
     if (model_.Open(S(dialog.selectedFiles().first()))) Fill();

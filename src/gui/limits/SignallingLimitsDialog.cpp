@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/TextIds.h"
 #include "gui/app/QtText.h"
 #include "gui/limits/LimitListPair.h"
 #include "gui/limits/LimitListSupport.h"
@@ -29,7 +30,7 @@ SignallingLimitsDialog::SignallingLimitsDialog(CSignallingLimitsModel& model, Us
     grid->addWidget(lists_, 0, 0, 1, 4);
     grid->addWidget(new QLabel(QTxt(txt::dlg_signallingLimits_frequency)), 1, 0);
     grid->addWidget(frequency_, 1, 1);
-    grid->addWidget(new QLabel(QStr(824)), 1, 2);
+    grid->addWidget(new QLabel(QStr(tid::kHertz)), 1, 2);
     grid->addWidget(new QLabel(QTxt(txt::dlg_signallingLimits_limitValue)), 2, 0);
     grid->addWidget(value_, 2, 1);
     grid->addWidget(new QLabel("%"), 2, 2);

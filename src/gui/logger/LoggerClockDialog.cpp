@@ -8,6 +8,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include "app/TextIds.h"
 #include "gui/app/QtText.h"
 #include "gui/app/WindowTitle.h"
 #include "logger/LoggerOperations.h"
@@ -39,7 +40,7 @@ LoggerClockDialog::LoggerClockDialog(const CTimeStamp& loggerTime, Clock& clock,
     // A Logger clock outside the range shows as the nearest day the Logger can be set to.
     Show(loggerTime.IsValidDateTime() ? loggerTime : EarliestLoggerClock(), false);
 
-    auto* group = new QGroupBox(QStr(217));
+    auto* group = new QGroupBox(QStr(tid::kDataTime));
     auto* pickers = new QHBoxLayout;
     pickers->addWidget(date_);
     pickers->addWidget(time_);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/TextIds.h"
 #include "gui/app/ModalRunner.h"
 #include "gui/app/QtText.h"
 #include "gui/logger/LoggerDetailsDialog.h"
@@ -45,7 +46,7 @@ LoggerInformationDialog::LoggerInformationDialog(const CLoggerInfo& info, QWidge
     form->addRow(QTxt(txt::dlg_loggerInformation_dateTime), Value(texts_.dateTime));
     form->addRow(QTxt(txt::dlg_loggerInformation_hardwareType),
                  Value(texts_.deviceType + "\n" + texts_.hardwareType));
-    form->addRow(QStr(988), Value(texts_.serialNumber));
+    form->addRow(QStr(tid::kSerialNumber), Value(texts_.serialNumber));
     form->addRow(QTxt(txt::dlg_loggerInformation_measurementFunction),
                  Value(texts_.measurementFunction));
     // The basic family has no clamp to speak of.
@@ -72,7 +73,7 @@ LoggerInformationDialog::LoggerInformationDialog(const CLoggerInfo& info, QWidge
 
 QGridLayout* LoggerInformationDialog::JobGrid() const {
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStr(2008)), 0, 1);
+    grid->addWidget(new QLabel(QStr(tid::kJob)), 0, 1);
     grid->addWidget(new QLabel(QTxt(txt::dlg_loggerInformation_oldJob)), 0, 2);
     int row = 1;
     for (const JobRow& r : kJobRows) {

@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include "app/TextIds.h"
 #include "gui/app/QtText.h"
 
 namespace varelo {
 
 namespace {
-constexpr int kTexts[] = {59137, 59138, 59139};  // CAP, NUM, SCRL
+constexpr int kTexts[] = {tid::kCapsLockIndicator, tid::kNumLockIndicator,
+                          tid::kScrollLockIndicator};  // CAP, NUM, SCRL
 constexpr int kKeys[] = {Qt::Key_CapsLock, Qt::Key_NumLock, Qt::Key_ScrollLock};
 }  // namespace
 

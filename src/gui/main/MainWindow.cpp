@@ -16,6 +16,7 @@
 
 #include "app/Language.h"
 #include "app/RecentFiles.h"
+#include "app/TextIds.h"
 #include "document/Vamor800Doc.h"
 #include "gui/app/QtText.h"
 #include "gui/main/CommandActions.h"
@@ -38,7 +39,7 @@ ResultView* ViewOf(QMdiSubWindow* window) {
 }  // namespace
 
 MainWindow::MainWindow() : actions_(new CommandActions(this)), mdi_(new QMdiArea(this)) {
-    setWindowTitle(QStr(174));
+    setWindowTitle(QStr(tid::kProgramName));
     setAcceptDrops(true);
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -74,7 +75,7 @@ void MainWindow::BuildToolBar() {
 }
 
 void MainWindow::BuildStatusBar() {
-    messagePane_ = new QLabel(QStr(57345));
+    messagePane_ = new QLabel(QStr(tid::kReady));
     messagePane_->setContentsMargins(2, 0, 2, 0);
     statusBar()->addWidget(messagePane_, 1);
     locks_ = new LockIndicators(statusBar());

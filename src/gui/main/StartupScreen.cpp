@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/ProductVersion.h"
+#include "app/TextIds.h"
 #include "gui/app/QtText.h"
 
 namespace varelo {
@@ -58,7 +59,8 @@ QPixmap StartupScreen::Picture() {
     title.setPixelSize(52);
     painter.setFont(title);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(28, 28, kWidth - 56, 64), Qt::AlignLeft | Qt::AlignVCenter, QStr(174));
+    painter.drawText(QRect(28, 28, kWidth - 56, 64), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStr(tid::kProgramName));
     QFont subtitle("Arial");
     subtitle.setPixelSize(17);
     painter.setFont(subtitle);
@@ -69,7 +71,7 @@ QPixmap StartupScreen::Picture() {
     small.setPixelSize(11);
     painter.setFont(small);
     painter.drawText(QRect(30, kHeight - 34, kWidth - 60, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStr(1379) + " " + kProductVersion);
+                     QStr(tid::kVersion) + " " + kProductVersion);
     painter.drawText(QRect(30, kHeight - 34, kWidth - 60, 20), Qt::AlignRight | Qt::AlignVCenter,
                      "Orbant");
     painter.setPen(QColor(255, 196, 64));

@@ -5,6 +5,7 @@
 
 #include "app/ProductVersion.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 
 namespace varelo {
 
@@ -39,7 +40,7 @@ QRectF PageFrame::DrawHeader(const QRectF& area, const PageHeaderTexts& texts, i
                       texts.printedAt);
     y += line;
     painter_.drawText(QRectF(area.left(), y, area.width(), line), Qt::AlignRight | Qt::AlignTop,
-                      Q(Str(1196)) + " " + QString::number(page));
+                      Q(Str(tid::kPage)) + " " + QString::number(page));
     y += line + options_.Mm(0.5);
 
     painter_.setPen(QPen(Qt::black, options_.LineWidth(1)));
@@ -50,9 +51,10 @@ QRectF PageFrame::DrawHeader(const QRectF& area, const PageHeaderTexts& texts, i
     small.setPointSizeF(kVersionPoints);
     painter_.setFont(small);
     double smallLine = QFontMetricsF(small, painter_.device()).height();
-    painter_.drawText(
-        QRectF(area.left(), y, area.width(), smallLine), Qt::AlignRight | Qt::AlignTop,
-        Q(Str(174)) + "  " + Q(Str(1379)) + " " + QString::fromLatin1(kProductVersion));
+    painter_.drawText(QRectF(area.left(), y, area.width(), smallLine),
+                      Qt::AlignRight | Qt::AlignTop,
+                      Q(Str(tid::kProgramName)) + "  " + Q(Str(tid::kVersion)) + " " +
+                          QString::fromLatin1(kProductVersion));
     y += smallLine;
 
     QFont kind = options_.Font(kTextMm, true);

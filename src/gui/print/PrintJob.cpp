@@ -19,6 +19,7 @@
 #include "app/PrintoutKinds.h"
 #include "app/Settings.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "document/AuditTrail.h"
 #include "document/Vamor800Doc.h"
@@ -31,14 +32,6 @@
 namespace varelo {
 
 namespace {
-
-constexpr int kStatusWindowFailed = 775;
-constexpr int kNoPrinterContext = 774;
-constexpr int kJobRefused = 61702;
-constexpr int kStartPageFailed = 789;
-constexpr int kDiskFull = 61730;
-constexpr int kOutOfMemory = 61475;
-constexpr int kUnknownError = 61476;
 
 void Fail(UserInterface& ui, int id) {
     ui.ShowMessage(id, Str(id), MessageIcon::Stop);
@@ -124,14 +117,15 @@ public:
         port_ = printer_.outputFileName();  // before the temporary name takes its place
         PdfTarget pdf(printer_);
         if (!pdf.IsReady()) return FileFailed(pdf);
-        if (!printer_.isValid()) return Failed(kNoPrinterContext);
-        if (request_.window && !OpenStatusWindow()) return Failed(kStatusWindowFailed);
+        if (!printer_.isValid()) return Failed(tid::kMsgPrinterContextFailed);
+        if (request_.window && !OpenStatusWindow()) return Failed(tid::kMsgPrintStatusFailed);
         QPainter painter;
-        if (!painter.begin(&printer_)) return pdf.IsFile() ? FileFailed(pdf) : Failed(kJobRefused);
+        if (!painter.begin(&printer_))
+            return pdf.IsFile() ? FileFailed(pdf) : Failed(tid::kMsgPrintJobFailed);
         int error = PrintPages(painter);
         if (!painter.end() && error == 0) {
             if (pdf.IsFile()) return FileFailed(pdf);
-            error = kUnknownError;
+            error = tid::kMsgUnknownError;
         }
         if (error == 0 && (!pdf.AddAuditRecord(audit_.Record()) || !pdf.Commit()))
             return FileFailed(pdf);
@@ -142,8 +136,8 @@ private:
     bool OpenStatusWindow() {
         try {
             QString printer =
-                Q(Msg(1527, {printer_.printerName().toStdString(),
-                             port_.isEmpty() ? std::string("-") : port_.toStdString()}));
+                Q(Msg(tid::kOnDate, {printer_.printerName().toStdString(),
+                                     port_.isEmpty() ? std::string("-") : port_.toStdString()}));
             status_ = std::make_unique<PrintStatusDialog>(Texts().kindTitle, request_.documentName,
                                                           printer);
         } catch (const std::bad_alloc&) {
@@ -191,10 +185,10 @@ private:
                     cancelled_ = status_->Cancelled();
                 }
                 if (!more || cancelled_) return 0;
-                if (!printer_.newPage()) return kStartPageFailed;
+                if (!printer_.newPage()) return tid::kMsgStartPageFailed;
             }
         } catch (const std::bad_alloc&) {
-            return kOutOfMemory;
+            return tid::kMsgOutOfMemory;
         }
     }
 
@@ -207,7 +201,7 @@ private:
     // A full disk keeps the printing message of its own; any other cause is named.
     bool FileFailed(const PdfTarget& pdf) {
         const OsError error = pdf.WriteError();
-        if (error.code == ENOSPC || error.code == EDQUOT) return Failed(kDiskFull);
+        if (error.code == ENOSPC || error.code == EDQUOT) return Failed(tid::kMsgDiskFull);
         Finish(false);
         ShowFileError(request_.ui, error, pdf.FileName().toStdString());
         return false;

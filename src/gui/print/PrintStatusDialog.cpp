@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "gui/app/QtText.h"
 #include "gui/print/PaintOptions.h"
 
@@ -36,7 +37,7 @@ PrintStatusDialog::PrintStatusDialog(const QString& title, const QString& docume
 }
 
 void PrintStatusDialog::SetPage(int page) {
-    page_->setText(Q(Str(1196)) + " " + QString::number(page));
+    page_->setText(Q(Str(tid::kPage)) + " " + QString::number(page));
 }
 
 }  // namespace varelo

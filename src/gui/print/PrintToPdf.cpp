@@ -11,29 +11,29 @@
 #include <memory>
 
 #include "app/AppOptions.h"
+#include "app/CommandTable.h"
 #include "app/FileErrorMessage.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
 #include "document/Vamor800Doc.h"
 #include "evaluation/LimitValueFile.h"
 #include "evaluation/LimitValues.h"
+#include "gui/cumulative/ShfgView.h"
 #include "gui/export/VseProtocolPrintout.h"
 #include "gui/info/MeasurementInfoPrintout.h"
 #include "gui/job/JobProtocolPrintout.h"
 #include "gui/limits/LimitEditorPrintout.h"
 #include "gui/print/PrintJob.h"
 #include "gui/print/Printout.h"
-#include "gui/views/AllExceedingsView.h"
+#include "gui/timeplot/PzdView.h"
 #include "gui/views/DisDipView.h"
-#include "gui/views/EventListView.h"
-#include "gui/views/GraphicalSummaryView.h"
-#include "gui/views/MeasurementValueListView.h"
-#include "gui/views/MostCriticalValuesView.h"
-#include "gui/views/PzdView.h"
-#include "gui/views/ShfgView.h"
-#include "gui/views/StatisticalValuesView.h"
-#include "gui/views/TableSummaryView.h"
+#include "gui/views/EreignislisteView.h"
+#include "gui/views/MesswertlisteView.h"
 #include "gui/views/ToleranceCurveView.h"
+#include "gui/views/UebersichtBlockTabelleView.h"
+#include "gui/views/UebersichtGrafischView.h"
+#include "gui/views/UebersichtGrenzwertUeberschreitungenView.h"
+#include "gui/views/UebersichtTabellarischView.h"
 #include "measurement/MeasurementFile.h"
 #include "measurement/MeasurementFileReader.h"
 #include "platform/RegionalSettings.h"
@@ -62,7 +62,7 @@ std::unique_ptr<Printout> Timeplot(const PrintSource& s) {
             view->State().SetRange(int(i), s.choices.ranges[i]);
     }
     if (s.choices.period > 0) view->State().Axis().SetPeriod(s.choices.period, true);
-    if (s.choices.energy) view->RunCommand(33044);
+    if (s.choices.energy) view->RunCommand(pzd::kEnergy);
     view->State().SetLimitLine(s.choices.limitCurve, s.choices.limitBand);
     return view->MakePrintout();  // a copy of what the window shows, for the pages
 }
@@ -79,29 +79,32 @@ struct PrintoutEntry {
 
 const PrintoutEntry kPrintouts[] = {
     {"graphical-summary",
-     [](const PrintSource& s) { return GraphicalSummaryView::MakePrintout(s.doc, s.settings); }},
+     [](const PrintSource& s) { return CUebersichtGrafischView::MakePrintout(s.doc, s.settings); }},
     {"table-summary",
-     [](const PrintSource& s) { return TableSummaryView::MakePrintout(s.doc, s.settings); }},
-    {"events", [](const PrintSource& s) { return EventListView::MakePrintout(s.doc); }},
-    {"disdip", [](const PrintSource& s) { return DisDipView::MakePrintout(s.doc, 0); }},
+     [](const PrintSource& s) {
+         return CUebersichtTabellarischView::MakePrintout(s.doc, s.settings);
+     }},
+    {"events", [](const PrintSource& s) { return CEreignislisteView::MakePrintout(s.doc); }},
+    {"disdip", [](const PrintSource& s) { return CDisDipView::MakePrintout(s.doc, 0); }},
     {"tolerance-curve",
      [](const PrintSource& s) { return ToleranceCurveView::MakePrintout(s.doc, s.settings); }},
     {"timeplot", Timeplot},
     {"voltage-cumulative", Cumulative<CShfgView>},
     {"current-cumulative", Cumulative<CShfgViewCurrent>},
     {"statistical-values",
-     [](const PrintSource& s) { return StatisticalValuesView::MakePrintout(s.doc); }},
+     [](const PrintSource& s) { return CUebersichtStatistischeWerteView::MakePrintout(s.doc); }},
     {"most-critical",
-     [](const PrintSource& s) { return MostCriticalValuesView::MakePrintout(s.doc); }},
+     [](const PrintSource& s) { return CUebersichtKritischsteWerteView::MakePrintout(s.doc); }},
     {"exceedings",
      [](const PrintSource& s) {
-         return AllExceedingsView::MakePrintout(s.doc, s.choices.channels, s.choices.status);
+         return CUebersichtGrenzwertUeberschreitungenView::MakePrintout(s.doc, s.choices.channels,
+                                                                        s.choices.status);
      }},
     {"value-list",
      [](const PrintSource& s) {
-         return MeasurementValueListView::MakePrintout(s.doc, s.choices.channels, s.choices.status,
-                                                       s.choices.period > 0 ? s.choices.period : 2,
-                                                       s.choices.start);
+         return CMesswertlisteView::MakePrintout(s.doc, s.choices.channels, s.choices.status,
+                                                 s.choices.period > 0 ? s.choices.period : 2,
+                                                 s.choices.start);
      }},
 };
 

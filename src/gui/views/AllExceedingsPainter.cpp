@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "evaluation/ExceedingsReport.h"
 
 namespace varelo {
@@ -11,7 +12,6 @@ namespace varelo {
 namespace {
 
 constexpr double kTextMm = 3.2;
-constexpr int kDateTime = 1323;  // "Date time"
 constexpr double kHeadingLines = 1.6;
 // The heading box, the captions and the closing line take this many lines besides the rows.
 constexpr double kSectionFrameLines = kHeadingLines + 1.5 + 0.5;
@@ -70,7 +70,7 @@ size_t AllExceedingsPainter::Paint(QPainter& painter, const QRectF& area, Exceed
         y += box.height() + 0.25 * line;
         painter.setFont(text);
         painter.drawText(QRectF(area.left(), y, timeWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
-                         Q(Str(kDateTime)));
+                         Q(Str(tid::kDateTimeColumn)));
         const int columns = int(s.phases.size());
         const double columnWidth = (area.width() - timeWidth) / qMax(1, columns);
         auto columnRect = [&](int c, double top) {

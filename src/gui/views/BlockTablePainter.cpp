@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 
 namespace varelo {
 
@@ -12,12 +13,6 @@ namespace {
 constexpr double kTextMm = 3.2;
 constexpr double kBlockGapLines = 0.3;
 constexpr double kMinimumCellChars = 6;  // a phase cell fits "-10.00" at least
-constexpr int kParameterText = 1307;
-constexpr int kMeasurementValueText = 1300;
-constexpr int kDeviationFromText = 1273;
-constexpr int kLimitValueText = 1284;
-constexpr int kUnitText = 1277;
-constexpr int kDurationText = 1276;
 const QColor kGrey(192, 192, 192);
 
 QString Text(const std::string& s) {
@@ -119,15 +114,15 @@ void BlockTablePainter::PaintHeaderBox(QPainter& painter, const QRectF& box,
     auto top = [&](const QRectF& cell, const std::string& text) {
         painter.drawText(cell, Qt::AlignHCenter | Qt::AlignTop, Text(text));
     };
-    top(line(x0, c.label + c.unit + c.third, 0), Str(kParameterText));
-    top(line(xGroup, c.group, 0), Str(kMeasurementValueText));
+    top(line(x0, c.label + c.unit + c.third, 0), Str(tid::kParameter));
+    top(line(xGroup, c.group, 0), Str(tid::kMeasurementValue));
     if (critical) {
-        top(line(xLast, c.last, 0), Str(kDurationText));
+        top(line(xLast, c.last, 0), Str(tid::kDurationColumn));
     } else {
-        top(line(xLast, c.last, 0), Str(kDeviationFromText));
-        top(line(xLast, c.last, 1), Str(kLimitValueText));
+        top(line(xLast, c.last, 0), Str(tid::kDeviationFrom));
+        top(line(xLast, c.last, 1), Str(tid::kLimitValue));
     }
-    top(line(x0 + c.label, c.unit, 2), Str(kUnitText));
+    top(line(x0 + c.label, c.unit, 2), Str(tid::kUnit));
     PaintPhaseNames(painter, xGroup, box.top() + 2 * z, c);
     if (!critical) PaintPhaseNames(painter, xLast, box.top() + 2 * z, c);
 }

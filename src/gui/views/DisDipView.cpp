@@ -6,9 +6,11 @@
 #include "app/AppOptions.h"
 #include "app/PrintoutKinds.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "document/Vamor800Doc.h"
 #include "gui/app/QtText.h"
 #include "gui/views/DisDipPainter.h"
+#include "gui/views/SinglePagePrintout.h"
 
 namespace varelo {
 
@@ -20,33 +22,21 @@ PhaseLabels Labels() {
 
 }  // namespace
 
-DisDipView::DisDipView(const ViewContext& context, QWidget* parent)
+CDisDipView::CDisDipView(const ViewContext& context, QWidget* parent)
     : PaintedResultView(context, parent) {
     menu_ = new QMenu(QTxt(txt::menu_events), this);
     for (int id : DisDipPhaseCommands(Labels()))
-        AddCommandAction(menu_, id)->setCheckable(true);
+        AddCommandAction(menu_, id, true);
     menu_->addSeparator();
     AddCommandAction(menu_, kEventListCommand);
     Rebuild(0);
 }
 
-QString DisDipView::ViewName() const {
-    return Q(Str(1368));
+QString CDisDipView::ViewName() const {
+    return Q(Str(tid::kDisDipTable));
 }
 
-QAction* DisDipView::AddCommandAction(QMenu* menu, int commandId) {
-    QAction* action = MakeCommandAction(commandId);
-    menu->addAction(action);
-    connect(action, &QAction::triggered, this, [this, commandId] { RunCommand(commandId); });
-    actions_.insert(commandId, action);
-    return action;
-}
-
-QAction* DisDipView::CommandAction(int commandId) const {
-    return actions_.value(commandId);
-}
-
-int DisDipView::PhaseOfCommand(int commandId) {
+int CDisDipView::PhaseOfCommand(int commandId) {
     for (PhaseLabels labels : {PhaseLabels::L123, PhaseLabels::ABC}) {
         const auto ids = DisDipPhaseCommands(labels);
         for (int phase = 0; phase < 4; ++phase) {
@@ -56,7 +46,7 @@ int DisDipView::PhaseOfCommand(int commandId) {
     return -1;
 }
 
-void DisDipView::Rebuild(int phaseFilter) {
+void CDisDipView::Rebuild(int phaseFilter) {
     const CVamor800Doc& doc = *context_.doc;
     table_.Build(doc.Data().events, doc.Data().job, doc.Limits(), phaseFilter);
     UpdateActions();
@@ -64,11 +54,11 @@ void DisDipView::Rebuild(int phaseFilter) {
     update();
 }
 
-void DisDipView::OnDocumentUpdate() {
+void CDisDipView::OnDocumentUpdate() {
     Rebuild(table_.PhaseFilter());
 }
 
-bool DisDipView::RunCommand(int commandId) {
+bool CDisDipView::RunCommand(int commandId) {
     if (!IsCommandEnabled(commandId)) return false;
     if (commandId == kEventListCommand) {
         emit DocumentCommandRequested(kEventListCommand);
@@ -80,37 +70,30 @@ bool DisDipView::RunCommand(int commandId) {
     return true;
 }
 
-bool DisDipView::IsCommandEnabled(int commandId) const {
+bool CDisDipView::IsCommandEnabled(int commandId) const {
     if (commandId == kEventListCommand)
         return CDisDipTable::IsEventListEnabled(context_.doc->Data().job);
     return PhaseOfCommand(commandId) >= 0;
 }
 
-bool DisDipView::IsCommandChecked(int commandId) const {
+bool CDisDipView::IsCommandChecked(int commandId) const {
     int phase = PhaseOfCommand(commandId);
     return phase >= 0 && phase == table_.PhaseFilter();
 }
 
-void DisDipView::UpdateActions() {
-    for (auto it = actions_.begin(); it != actions_.end(); ++it) {
-        it.value()->setEnabled(IsCommandEnabled(it.key()));
-        it.value()->setChecked(IsCommandChecked(it.key()));
-    }
-}
-
-QList<QMenu*> DisDipView::WindowMenus() {
+QList<QMenu*> CDisDipView::WindowMenus() {
     return {menu_};
 }
 
-bool DisDipView::PaintContent(QPainter& painter, const QRectF& area, const PaintOptions& options) {
+bool CDisDipView::PaintContent(QPainter& painter, const QRectF& area, const PaintOptions& options) {
     return DisDipPainter(table_, Labels(), options).Paint(painter, area);
 }
 
-double DisDipView::ContentHeight(const PaintOptions& options, double) const {
+double CDisDipView::ContentHeight(const PaintOptions& options, double) const {
     return DisDipPainter(table_, Labels(), options).Height(this);
 }
 
-std::unique_ptr<Printout> DisDipView::MakePrintout(const CVamor800Doc& doc, int phaseFilter) {
+std::unique_ptr<Printout> CDisDipView::MakePrintout(const CVamor800Doc& doc, int phaseFilter) {
     CDisDipTable table;
     table.Build(doc.Data().events, doc.Data().job, doc.Limits(), phaseFilter);
     return std::make_unique<SinglePagePrintout>(
@@ -119,7 +102,7 @@ std::unique_ptr<Printout> DisDipView::MakePrintout(const CVamor800Doc& doc, int 
         });
 }
 
-std::unique_ptr<Printout> DisDipView::MakePrintout() const {
+std::unique_ptr<Printout> CDisDipView::MakePrintout() const {
     return MakePrintout(*context_.doc, table_.PhaseFilter());
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QHash>
-
 #include "app/CommandTable.h"
 #include "evaluation/DisDipTable.h"
 #include "gui/views/PaintedResultView.h"
@@ -13,7 +11,7 @@ namespace varelo {
 class CVamor800Doc;
 
 // The UNIPEDE DISDIP table of the events, for all phases or one.
-class DisDipView : public PaintedResultView {
+class CDisDipView : public PaintedResultView {
     Q_OBJECT
 
 public:
@@ -21,20 +19,19 @@ public:
     static constexpr int kTemplate = 177;
     static constexpr int kEventListCommand = cmd::kEventList;
 
-    explicit DisDipView(const ViewContext& context, QWidget* parent = nullptr);
+    explicit CDisDipView(const ViewContext& context, QWidget* parent = nullptr);
 
     int TemplateId() const override { return kTemplate; }
     QString ViewName() const override;
     void OnDocumentUpdate() override;
     QList<QMenu*> WindowMenus() override;
-    QAction* CommandAction(int commandId) const override;
     std::unique_ptr<Printout> MakePrintout() const override;
     static std::unique_ptr<Printout> MakePrintout(const CVamor800Doc& doc, int phaseFilter);
 
     // Phase commands and 33020; false for another id or a disabled command.
-    bool RunCommand(int commandId);
-    bool IsCommandEnabled(int commandId) const;
-    bool IsCommandChecked(int commandId) const;
+    bool RunCommand(int commandId) override;
+    bool IsCommandEnabled(int commandId) const override;
+    bool IsCommandChecked(int commandId) const override;
     const CDisDipTable& Table() const { return table_; }
 
 protected:
@@ -43,13 +40,10 @@ protected:
 
 private:
     void Rebuild(int phaseFilter);
-    void UpdateActions();
-    QAction* AddCommandAction(QMenu* menu, int commandId);
     static int PhaseOfCommand(int commandId);
 
     CDisDipTable table_;
     QMenu* menu_ = nullptr;
-    QHash<int, QAction*> actions_;
 };
 
 }  // namespace varelo

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 
 namespace varelo {
 
@@ -27,7 +28,7 @@ size_t EventListPainter::Paint(QPainter& painter, const QRectF& area, size_t beg
     painter.setPen(Qt::black);
     painter.setFont(o_.Font(kTextMm, true));
     painter.drawText(QRectF(area.left(), area.top(), area.width(), line),
-                     Qt::AlignLeft | Qt::AlignVCenter, Q(Str(369)));
+                     Qt::AlignLeft | Qt::AlignVCenter, Q(Str(tid::kEventsAndInterruptions)));
     painter.setFont(text);
     // Date and time, duration, then one column per shown phase.
     const double dateWidth =
@@ -39,9 +40,9 @@ size_t EventListPainter::Paint(QPainter& painter, const QRectF& area, size_t beg
                                    (area.right() - phaseLeft) / phases);
     double y = area.top() + 2 * line;
     painter.drawText(QRectF(area.left(), y, dateWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
-                     Q(Str(367)));
+                     Q(Str(tid::kDateAndTime)));
     painter.drawText(QRectF(area.left() + dateWidth, y, durationWidth, line),
-                     Qt::AlignLeft | Qt::AlignVCenter, Q(Str(368)));
+                     Qt::AlignLeft | Qt::AlignVCenter, Q(Str(tid::kDuration)));
     for (int c = 0; c < c_.columnTitles.size(); ++c)
         painter.drawText(QRectF(phaseLeft + c * phaseWidth, y, phaseWidth, line),
                          Qt::AlignRight | Qt::AlignVCenter, c_.columnTitles[c]);

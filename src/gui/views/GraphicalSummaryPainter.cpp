@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "gui/app/QtText.h"
 
 namespace varelo {
@@ -12,7 +13,6 @@ namespace {
 
 constexpr double kTextMm = 3.5;
 constexpr double kLabelMm = 3.0;
-constexpr int kScaleStep = 200;
 const QColor kBackground(192, 192, 192);
 const QColor kGridLine(160, 160, 164);
 
@@ -28,8 +28,8 @@ public:
         line_ = fm.height();
         double top = area.top() + line_ * 4.5;  // note and legend above the bars
         double left = area.left() + fm.horizontalAdvance(QStringLiteral("1200 ")) + o_.Mm(1);
-        double sideText =
-            qMax(fm.horizontalAdvance(Q(s_.limitName)), fm.horizontalAdvance(Q(Str(1284))));
+        double sideText = qMax(fm.horizontalAdvance(Q(s_.limitName)),
+                               fm.horizontalAdvance(Q(Str(tid::kLimitValue))));
         double right = area.right() - sideText - o_.Mm(3);
         double bottom = area.bottom() - line_ * 2.4;  // two staggered rows of group labels
         bars_ = QRectF(QPointF(left, top), QPointF(right, bottom));
@@ -44,7 +44,8 @@ public:
         if (s_.en50160Note) {
             p_.setPen(style_.colors[0]);
             p_.drawText(QRectF(area.left(), area.top(), area.width() * 0.6, line_ * 2),
-                        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Q(Str(1088)));
+                        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                        Q(Str(tid::kMsgPeriodNotEn50160)));
         }
         p_.restore();
         return true;
@@ -71,7 +72,7 @@ private:
     void Scale() {
         p_.setPen(QPen(style_.colors[0], o_.LineWidth(1)));
         p_.drawRect(bars_);
-        for (int v = 0; v <= GraphicalSummary::kScaleTop; v += kScaleStep) {
+        for (int v = 0; v <= GraphicalSummary::kScaleTop; v += tid::kAoaFileFilter) {
             double y = Y(v);
             p_.drawLine(QPointF(bars_.left() - o_.Mm(1), y), QPointF(bars_.left(), y));
             p_.drawText(
@@ -87,7 +88,8 @@ private:
         double x = bars_.right() + o_.Mm(3);
         p_.drawText(QRectF(x, y - line_, o_.Mm(60), line_), Qt::AlignLeft | Qt::AlignBottom,
                     Q(s_.limitName));
-        p_.drawText(QRectF(x, y, o_.Mm(60), line_), Qt::AlignLeft | Qt::AlignTop, Q(Str(1284)));
+        p_.drawText(QRectF(x, y, o_.Mm(60), line_), Qt::AlignLeft | Qt::AlignTop,
+                    Q(Str(tid::kLimitValue)));
     }
 
     void Bar(double x, double width, int value, bool maximum) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/TextKeys.h"
 #include "evaluation/EventListModel.h"
 #include "measurement/MeasurementChannel.h"
@@ -20,11 +21,6 @@ constexpr double kLegendRows = 6;        // heading or swatch rows of the legend
 constexpr double kBelowPlotLines = 2.6;  // tick labels and the axis title
 constexpr double kMinPlotWidthMm = 50;
 constexpr double kMinPlotHeightMm = 30;
-constexpr int kStartText = 207;
-constexpr int kPhaseText = 243;
-constexpr int kDurationText = 368;
-constexpr int kVoltageText = 250;
-constexpr int kAllText = 195;
 
 const QColor kNoInterruption(214, 240, 214);
 const QColor kProhibited(248, 210, 210);
@@ -258,7 +254,7 @@ void ToleranceCurvePainter::PaintLegend(QPainter& painter, const QRectF& area) c
     double labelWidth = 0;
     for (const ChartLegendRow& row : chart_.Legend())
         labelWidth = qMax(labelWidth, fm.horizontalAdvance(LegendRowText(row)));
-    const QString all = Q(Str(kAllText));
+    const QString all = Q(Str(tid::kAll));
     const double number =
         qMax(fm.horizontalAdvance(QStringLiteral("00000")), fm.horizontalAdvance(all)) + o_.Mm(2);
     const double left = qMax(area.left() + swatch + o_.Mm(2) + keyWidth + o_.Mm(8),
@@ -309,9 +305,9 @@ size_t ToleranceCurvePainter::PaintOutsideTable(QPainter& painter, const QRectF&
     const double line = Line(painter.device());
     const double row = line * 1.25;
     constexpr double kShares[] = {0.19, 0.07, 0.13, 0.15, 0.23, 0.23};
-    const QString heads[] = {Q(Str(kStartText)),    Q(Str(kPhaseText)),
-                             Q(Str(kDurationText)), QTxt(txt::tolerance_column_voltage),
-                             CurveText(kCurveIti),  CurveText(kCurveSemiF47)};
+    const QString heads[] = {Q(Str(tid::kStart)),    Q(Str(tid::kPhase)),
+                             Q(Str(tid::kDuration)), QTxt(txt::tolerance_column_voltage),
+                             CurveText(kCurveIti),   CurveText(kCurveSemiF47)};
     const auto cells = [&](const QString(&texts)[6], double top) {
         double x = area.left();
         for (int c = 0; c < 6; ++c) {
@@ -361,11 +357,11 @@ QString ToleranceCurvePainter::PercentText(double percent) {
 }
 
 QString ToleranceCurvePainter::EventText(const ClassifiedEvent& e, PhaseLabels labels) {
-    return Q(Str(kStartText)) + QStringLiteral(": ") + Q(CEventListModel::StartText(e.start)) +
-           QStringLiteral("\n") + Q(Str(kPhaseText)) + QStringLiteral(": ") +
-           PhaseText(e.phase, labels) + QStringLiteral("\n") + Q(Str(kDurationText)) +
+    return Q(Str(tid::kStart)) + QStringLiteral(": ") + Q(CEventListModel::StartText(e.start)) +
+           QStringLiteral("\n") + Q(Str(tid::kPhase)) + QStringLiteral(": ") +
+           PhaseText(e.phase, labels) + QStringLiteral("\n") + Q(Str(tid::kDuration)) +
            QStringLiteral(": ") + DurationText(e.durationSeconds) + QStringLiteral("\n") +
-           Q(Str(kVoltageText)) + QStringLiteral(": ") + PercentText(e.voltagePercent);
+           Q(Str(tid::kVoltage)) + QStringLiteral(": ") + PercentText(e.voltagePercent);
 }
 
 }  // namespace varelo

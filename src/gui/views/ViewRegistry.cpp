@@ -4,17 +4,16 @@
 
 #include "app/CommandTable.h"
 #include "document/Vamor800Doc.h"
-#include "gui/views/AllExceedingsView.h"
+#include "gui/cumulative/ShfgView.h"
+#include "gui/timeplot/PzdView.h"
 #include "gui/views/DisDipView.h"
-#include "gui/views/EventListView.h"
-#include "gui/views/GraphicalSummaryView.h"
-#include "gui/views/MeasurementValueListView.h"
-#include "gui/views/MostCriticalValuesView.h"
-#include "gui/views/PzdView.h"
-#include "gui/views/ShfgView.h"
-#include "gui/views/StatisticalValuesView.h"
-#include "gui/views/TableSummaryView.h"
+#include "gui/views/EreignislisteView.h"
+#include "gui/views/MesswertlisteView.h"
 #include "gui/views/ToleranceCurveView.h"
+#include "gui/views/UebersichtBlockTabelleView.h"
+#include "gui/views/UebersichtGrafischView.h"
+#include "gui/views/UebersichtGrenzwertUeberschreitungenView.h"
+#include "gui/views/UebersichtTabellarischView.h"
 
 namespace varelo {
 
@@ -32,19 +31,20 @@ ViewKind Kind() {
 
 const std::vector<ViewKind>& ViewKinds() {
     static const std::vector<ViewKind> kinds = {
-        Kind<GraphicalSummaryView>(),
-        Kind<TableSummaryView>(),
-        Kind<DisDipView>(),
-        Kind<EventListView>(),
+        Kind<CUebersichtGrafischView>(),
+        Kind<CUebersichtTabellarischView>(),
+        Kind<CDisDipView>(),
+        Kind<CEreignislisteView>(),
         Kind<CShfgView>(),
         Kind<CShfgViewCurrent>(),
-        Kind<StatisticalValuesView>(),
-        Kind<MostCriticalValuesView>(),
-        Kind<MeasurementValueListView>(),
+        Kind<CUebersichtStatistischeWerteView>(),
+        Kind<CUebersichtKritischsteWerteView>(),
+        Kind<CMesswertlisteView>(),
         Kind<ToleranceCurveView>(),
-        {AllExceedingsView::kCommand, AllExceedingsView::kTemplate,
+        {CUebersichtGrenzwertUeberschreitungenView::kCommand,
+         CUebersichtGrenzwertUeberschreitungenView::kTemplate,
          [](const ViewContext& context, QWidget* parent) -> ResultView* {
-             return AllExceedingsView::Create(context, parent);
+             return CUebersichtGrenzwertUeberschreitungenView::Create(context, parent);
          }},
         // Level-time mode on: handed-over channels or the manual channel selection.
         {CPzdView::kCommand, CPzdView::kTemplate,

@@ -1,7 +1,7 @@
 #include "timeplot/AoaDefinition/AoaListView.h"
 
 #include "measurement/QuantityCatalogue.h"
-#include "timeplot/AoaDefinition/AoaChannelRules.h"
+#include "timeplot/AoaDefinition/AoaChannelFieldRules.h"
 
 namespace varelo {
 

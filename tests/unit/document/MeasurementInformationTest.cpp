@@ -7,7 +7,7 @@
 #include "app/AppOptions.h"
 #include "app/Settings.h"
 #include "app/StringTable.h"
-#include "document/MeasurementInfoPrintout.h"
+#include "document/MeasurementInfoPrintLines.h"
 #include "document/MeasurementInformation.h"
 #include "document/MeasurementTexts.h"
 #include "document/Vamor800Doc.h"

@@ -8,7 +8,7 @@
 #include "app/StringTable.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
-#include "timeplot/AoaDefinition/AoaChannelRules.h"
+#include "timeplot/AoaDefinition/AoaChannelFieldRules.h"
 #include "timeplot/AoaDefinition/AoaEditorModel.h"
 #include "timeplot/AoaDefinition/AoaObjectPayload.h"
 
