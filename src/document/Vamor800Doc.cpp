@@ -1,6 +1,5 @@
 #include "document/Vamor800Doc.h"
 
-#include "app/FileFault.h"
 #include "logger/OnlineSession.h"
 
 #include <cstdio>
@@ -9,7 +8,9 @@
 #include <utility>
 
 #include "app/AppOptions.h"
+#include "app/CommandTable.h"
 #include "app/FileErrorMessage.h"
+#include "app/FileFault.h"
 #include "app/Settings.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
@@ -332,29 +333,29 @@ struct CommandRule {
 };
 
 constexpr CommandRule kCommandRules[] = {
-    {33037, kAlways},                     // information about measurement
-    {33117, kAlways},                     // reopen
-    {33034, kIntervals},                  // export interval data as ASCII
-    {33035, kFunctionAOrP},               // export statistic data as ASCII
-    {33033, kEvents},                     // export event data as ASCII
-    {33036, kFunctionA},                  // VSE export
-    {33162, kFunctionAOrP | kNotOnline},  // Spanish-language report
-    {33165, kNotOnline},                  // Access export
-    {33115, kFunctionA | kFiveMinutes},   // 10- and 15-minute files
-    {33027, kNotOnline},                  // graphical summary
-    {33025, kNotOnline | kFunctionA},     // voltage cumulative frequency
-    {33026, kNotOnline | kFunctionA},     // current cumulative frequency
-    {33018, kNotOnline},                  // timeplot, application-oriented channels
-    {33022, kNotOnline},                  // timeplot, manual channel selection
-    {33029, kNotOnline},                  // UNIPEDE events
-    {33180, kNotOnline | kEvents},        // voltage tolerance curve: it shows only events
-    {33028, kNotOnline},                  // table summary
-    {33024, kFunctionA},                  // statistical values
-    {33015, kFunctionA},                  // five most critical values
-    {33019, kFunctionA},                  // all exceedings
-    {33021, kAlways},                     // measurement value list
-    {33125, kNoOnlineConnection},         // Logger information
-    {33132, kNotOnline},                  // online
+    {cmd::kMeasurementInfo, kAlways},                    // information about measurement
+    {cmd::kReopen, kAlways},                             // reopen
+    {cmd::kExportIntervals, kIntervals},                 // export interval data as ASCII
+    {cmd::kExportStatistics, kFunctionAOrP},             // export statistic data as ASCII
+    {cmd::kExportEvents, kEvents},                       // export event data as ASCII
+    {cmd::kExportVse, kFunctionA},                       // VSE export
+    {cmd::kSpanishReport, kFunctionAOrP | kNotOnline},   // Spanish-language report
+    {cmd::kExportDatabase, kNotOnline},                  // Access export
+    {cmd::kDerivedFiles, kFunctionA | kFiveMinutes},     // 10- and 15-minute files
+    {cmd::kGraphicalSummary, kNotOnline},                // graphical summary
+    {cmd::kVoltageCumulative, kNotOnline | kFunctionA},  // voltage cumulative frequency
+    {cmd::kCurrentCumulative, kNotOnline | kFunctionA},  // current cumulative frequency
+    {cmd::kTimeplotAoa, kNotOnline},                     // timeplot, application-oriented channels
+    {cmd::kTimeplotManual, kNotOnline},                  // timeplot, manual channel selection
+    {cmd::kDisDip, kNotOnline},                          // UNIPEDE events
+    {cmd::kToleranceCurve, kNotOnline | kEvents},  // voltage tolerance curve: it shows only events
+    {cmd::kTableSummary, kNotOnline},              // table summary
+    {cmd::kStatisticalValues, kFunctionA},         // statistical values
+    {cmd::kMostCritical, kFunctionA},              // five most critical values
+    {cmd::kAllExceedings, kFunctionA},             // all exceedings
+    {cmd::kValueList, kAlways},                    // measurement value list
+    {cmd::kLoggerInfo, kNoOnlineConnection},       // Logger information
+    {cmd::kOnline, kNotOnline},                    // online
 };
 
 }  // namespace

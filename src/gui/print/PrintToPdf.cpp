@@ -1,5 +1,4 @@
 #include "gui/print/PrintToPdf.h"
-#include "app/FileFault.h"
 #include "gui/app/RuntimeFolder.h"
 
 #include <QApplication>
@@ -13,6 +12,7 @@
 #include "app/AppOptions.h"
 #include "app/CommandTable.h"
 #include "app/FileErrorMessage.h"
+#include "app/FileFault.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
 #include "document/Vamor800Doc.h"
