@@ -7,6 +7,7 @@
 
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/QtText.h"
 #include "timeplot/AoaDefinition/AoaChannelFieldRules.h"
 
@@ -19,9 +20,7 @@ ApplicationGroupDialog::ApplicationGroupDialog(const QString& name, UserInterfac
     setWindowTitle(QTxt(txt::dlg_applicationGroup_title));
     auto* form = new QFormLayout;
     form->addRow(QTxt(txt::dlg_applicationGroup_name), name_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);

@@ -13,6 +13,7 @@
 #include "app/StringTable.h"
 #include "app/TextIds.h"
 #include "app/UserInterface.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/QtText.h"
 #include "measurement/MeasurementChannel.h"
 #include "timeplot/AoaDefinition/AOAApplication.h"
@@ -117,9 +118,7 @@ ChannelInfoDialog::ChannelInfoDialog(CAOAChannelInfo& channel, uint32_t measFunc
     addRow(QTxt(txt::dlg_channelInfo_valueAtTheAxisEnd), endValue_, endUnit_);
     grid->addWidget(rounding_, row, 1);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QTxt(txt::dlg_channelInfo_selectedChannel)));
     layout->addWidget(name_);

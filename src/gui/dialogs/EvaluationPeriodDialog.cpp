@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/TextIds.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/QtText.h"
 
 namespace varelo {
@@ -66,9 +67,7 @@ EvaluationPeriodDialog::EvaluationPeriodDialog(const PeriodQuestion& question, Q
                             DateTimeRow(startDate_, startTime_));
     evaluatedLayout->addRow(QTxt(txt::dlg_evaluationPeriod_end), DateTimeRow(endDate_, endTime_));
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(measured);

@@ -18,6 +18,7 @@
 #include "app/PortNaming.h"
 #include "app/Startup.h"
 #include "app/TextIds.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/ModalRunner.h"
 #include "gui/app/QtText.h"
 #include "platform/Paths.h"
@@ -85,9 +86,7 @@ GeneralSettingsDialog::GeneralSettingsDialog(const GeneralSettingsForm& form,
     showFlicker_->setEnabled(flickerThdEditable);
     showThd_->setEnabled(flickerThdEditable);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildFiles());
     auto* middle = new QHBoxLayout;

@@ -11,6 +11,7 @@
 #include "app/StringTable.h"
 #include "app/TextIds.h"
 #include "app/UserInterface.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/QtText.h"
 
 namespace varelo {
@@ -24,9 +25,7 @@ TransformerDialog::TransformerDialog(const CMeasurementJob& job, PhaseLabels lab
     neutralGroup_ = BuildGroup(QStr(tid::kNeutral), form_.neutral, neutral_);
     neutralGroup_->setVisible(form_.NeutralShown());
     layout->addWidget(neutralGroup_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TransformerDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     layout->addWidget(buttons);
 }
 

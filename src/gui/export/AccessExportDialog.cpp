@@ -11,6 +11,7 @@
 
 #include "app/StringTable.h"
 #include "app/TextIds.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/ModalRunner.h"
 #include "gui/app/QtText.h"
 #include "platform/Paths.h"
@@ -31,11 +32,9 @@ AccessExportDialog::AccessExportDialog(const QString& path, bool headerTable, QW
     auto* row = new QHBoxLayout;
     row->addWidget(path_, 1);
     row->addWidget(select_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons = OkCancelButtons(*this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
     ok_->setEnabled(!path.isEmpty());
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(select_, &QPushButton::clicked, this, &AccessExportDialog::Select);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);

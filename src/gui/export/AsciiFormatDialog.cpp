@@ -1,5 +1,6 @@
 #include "gui/export/AsciiFormatDialog.h"
 #include "app/TextIds.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/QtText.h"
 
 #include <QCheckBox>
@@ -64,9 +65,7 @@ AsciiFormatDialog::AsciiFormatDialog(const AsciiFormat& format, bool withStatus,
     top->addWidget(delimiterBox);
     top->addLayout(options);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(buttons);

@@ -1,4 +1,5 @@
 #include "gui/export/ExportOptionsDialog.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/QtText.h"
 
 #include <QCheckBox>
@@ -18,9 +19,7 @@ ExportOptionsDialog::ExportOptionsDialog(const QString& title, const QStringList
         boxes_.push_back(box);
         layout->addWidget(box);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     layout->addWidget(buttons);
 }
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/TextIds.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/QtText.h"
 
 namespace varelo {
@@ -65,9 +66,7 @@ ExportPeriodDialog::ExportPeriodDialog(const CTimeStamp& measurementStart,
     exportedLayout->addWidget(endDate_, 1, 1);
     exportedLayout->addWidget(endTime_, 1, 2);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(measured);
     layout->addWidget(exported);

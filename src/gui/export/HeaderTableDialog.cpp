@@ -14,6 +14,7 @@
 
 #include "app/TextIds.h"
 #include "export/AccessNames.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/QtText.h"
 
 namespace varelo {
@@ -78,9 +79,7 @@ HeaderTableDialog::HeaderTableDialog(const HeaderTableConfiguration& header,
         grid->addLayout(pair, row, 2);
     }
     grid->setColumnStretch(2, 1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "gui/app/DialogButtons.h"
 #include "gui/app/QtText.h"
 
 namespace varelo {
@@ -43,9 +44,7 @@ VseParameterDialog::VseParameterDialog(const VseSettings& settings, QWidget* par
     form->addRow(QTxt(txt::dlg_vseParameter_ewNumber), ewNumber_);
     form->addRow(QTxt(txt::dlg_vseParameter_measPoint), location_);
     form->addRow(QTxt(txt::dlg_vseParameter_ratedPowerOfTransformer), transformer_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(protocol_);

@@ -9,6 +9,7 @@
 #include "app/StringTable.h"
 #include "app/TextIds.h"
 #include "app/UserInterface.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/QtText.h"
 
 namespace varelo {
@@ -32,9 +33,7 @@ MeasurementTextDialog::MeasurementTextDialog(const MeasurementTexts& texts, User
         grid->addWidget(titles_[n], int(n) + 1, 0);
         grid->addWidget(texts_[n], int(n) + 1, 1);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &MeasurementTextDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);

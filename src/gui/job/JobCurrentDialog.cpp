@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/TextIds.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/QtText.h"
 #include "gui/app/WindowTitle.h"
 #include "gui/job/JobPageSupport.h"
@@ -125,9 +126,7 @@ JobCurrentDialog::JobCurrentDialog(const JobEditor& editor, UserInterface& ui, Q
     auto* groups = new QHBoxLayout;
     groups->addWidget(phase);
     groups->addWidget(neutral);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(groups);
     layout->addWidget(buttons);

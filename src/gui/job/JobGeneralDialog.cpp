@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/TextIds.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/QtText.h"
 #include "gui/app/WindowTitle.h"
 #include "gui/job/JobPageSupport.h"
@@ -71,9 +72,7 @@ JobGeneralDialog::JobGeneralDialog(const JobEditor& editor, UserInterface& ui, Q
     hysteresisRow->addWidget(new QLabel(QStringLiteral("%")));
     events->addRow(QTxt(txt::dlg_jobGeneral_hysteresis), hysteresisRow);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lines);
     layout->addLayout(events);

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "app/TextIds.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/QtText.h"
 #include "gui/app/WindowTitle.h"
 #include "gui/job/JobPageSupport.h"
@@ -87,9 +88,7 @@ JobInterharmonicDialog::JobInterharmonicDialog(const JobEditor& editor, UserInte
     body->addLayout(listButtons);
     body->addWidget(channels_, 1);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addWidget(buttons);

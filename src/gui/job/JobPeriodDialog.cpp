@@ -16,6 +16,7 @@
 #include <ctime>
 
 #include "app/TextIds.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/QtText.h"
 #include "gui/app/WindowTitle.h"
 #include "gui/job/JobPageSupport.h"
@@ -144,9 +145,7 @@ JobPeriodDialog::JobPeriodDialog(const JobEditor& editor, UserInterface& ui, QWi
     segmentBox->setEnabled(page_.SegmentsEditable());
     ShowSegments();
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(period);
     layout->addWidget(segmentBox);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/app/DialogButtons.h"
 #include "gui/app/ModalRunner.h"
 #include "gui/app/QtText.h"
 #include "gui/app/WindowTitle.h"
@@ -29,9 +30,7 @@ JobTemplatesDialog::JobTemplatesDialog(Settings& settings, QWidget* parent)
     layout->addWidget(MakeGroup(JobTemplatesForm::kRowA,
                                 QTxt(txt::dlg_jobTemplates_measurementFunctionA),
                                 QTxt(txt::dlg_jobTemplates_initialValues2)));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     layout->addWidget(buttons);
     Refresh();
     KeepTitleVisible(*this);

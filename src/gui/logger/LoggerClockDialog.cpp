@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/TextIds.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/QtText.h"
 #include "gui/app/WindowTitle.h"
 #include "logger/LoggerOperations.h"
@@ -47,9 +48,7 @@ LoggerClockDialog::LoggerClockDialog(const CTimeStamp& loggerTime, Clock& clock,
     auto* inner = new QVBoxLayout(group);
     inner->addWidget(pcClock_);
     inner->addLayout(pickers);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "gui/app/DialogButtons.h"
 #include "gui/app/QtText.h"
 #include "gui/app/WindowTitle.h"
 
@@ -23,9 +24,7 @@ LoggerDesignationDialog::LoggerDesignationDialog(const QString& designation, QWi
     auto* inner = new QVBoxLayout(group);
     inner->addWidget(field_);
     inner->addWidget(new QLabel(QTxt(txt::dlg_loggerDesignation_max20Characters)));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);

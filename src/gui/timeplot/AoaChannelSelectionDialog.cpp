@@ -15,6 +15,7 @@
 #include "app/TextIds.h"
 #include "document/Vamor800Doc.h"
 #include "gui/aoa/ApplicationInfoDialog.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/QtText.h"
 #include "platform/Paths.h"
 
@@ -97,11 +98,9 @@ AoaChannelSelectionDialog::AoaChannelSelectionDialog(const CVamor800Doc& doc, Se
     limitRow->addWidget(limitCaption_);
     limitRow->addWidget(limitFile_, 1);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons = OkCancelButtons(*this);
     buttons->addButton(info_, QDialogButtonBox::ActionRole);
     ok_ = buttons->button(QDialogButtonBox::Ok);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(phaseBox);

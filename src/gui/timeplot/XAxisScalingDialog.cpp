@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "app/TextIds.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/QtText.h"
 #include "timeplot/TimePeriodTable.h"
 
@@ -55,10 +56,8 @@ XAxisScalingDialog::XAxisScalingDialog(const TimeAxis& axis, QWidget* parent)
     start->addWidget(time_, 1);
     segmentLayout->addLayout(start);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons = OkCancelButtons(*this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(measured);
     layout->addWidget(segment, 1);

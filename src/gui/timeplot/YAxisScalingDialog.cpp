@@ -20,6 +20,7 @@
 #include "app/AppOptions.h"
 #include "app/TextIds.h"
 #include "document/Vamor800Doc.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/QtText.h"
 #include "measurement/MeasurementChannel.h"
 #include "timeplot/ChannelFormat.h"
@@ -102,9 +103,7 @@ YAxisScalingDialog::YAxisScalingDialog(DiagramState& diagram, ScaleSources sourc
         Refresh();
     });
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(modeBox);
     layout->addWidget(BuildRows(doc));

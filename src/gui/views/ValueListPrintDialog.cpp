@@ -13,6 +13,7 @@
 
 #include "app/TextIds.h"
 #include "evaluation/MeasurementValueList.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/QtText.h"
 
 namespace varelo {
@@ -54,9 +55,7 @@ ValueListPrintDialog::ValueListPrintDialog(int period, const CTimeStamp& start,
     startRow->addWidget(time_, 1);
     printedLayout->addLayout(startRow);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(measured);
     layout->addWidget(printed, 1);
