@@ -6,6 +6,7 @@
 
 #include "app/ProductVersion.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/TextKeys.h"
 #include "document/Vamor800Doc.h"
 #include "platform/Sha256.h"
@@ -68,10 +69,11 @@ AuditTrail AuditTrail::OfFile(const std::string& path) {
 }
 
 std::vector<std::string> AuditTrail::FooterLines() const {
-    const std::string version = Str(174) + " " + Str(1379) + " " + programVersion;
+    const std::string version =
+        Str(tid::kProgramName) + " " + Str(tid::kVersion) + " " + programVersion;
     if (!measurement) return {NamedDigest(file, fileSha256) + kSeparator + version};
     const std::string limits =
-        Str(835) + ": " +
+        Str(tid::kLimitValueFile) + ": " +
         (limitFile.empty() ? Txt(txt::audit_builtIn) : NamedDigest(limitFile, limitSha256));
     const size_t outside =
         intervalsTotal > intervalsEvaluated ? intervalsTotal - intervalsEvaluated : 0;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/TextKeys.h"
 #include "document/Vamor800Doc.h"
 #include "logger/LoggerInfoTexts.h"
@@ -41,37 +42,39 @@ std::string FrequencyWithin(const CVamor800Doc& doc) {
 }
 
 void VoltageLines(const CMeasurementJob& job, std::vector<InfoBlockLine>& out) {
-    out.push_back({Str(250), "", "", false});
-    out.push_back({Str(240), job_text::Fixed(job.NomVoltRawVal * 0.01, 0) + " V", "", true});
-    out.push_back({Str(219),
+    out.push_back({Str(tid::kVoltage), "", "", false});
+    out.push_back(
+        {Str(tid::kNominalVoltage), job_text::Fixed(job.NomVoltRawVal * 0.01, 0) + " V", "", true});
+    out.push_back({Str(tid::kInputRange),
                    std::to_string(job_text::InputRangeVolts(job)) + " V, " +
                        Str(job.IsPhaseToPhase() ? 862 : 861) + ", " +
-                       std::to_string(job.PowSysNomFreq) + " " + Str(824),
+                       std::to_string(job.PowSysNomFreq) + " " + Str(tid::kHertz),
                    "", true});
-    out.push_back({Str(251),
+    out.push_back({Str(tid::kVoltageTransformer),
                    job.VoltTransformer == 1
                        ? job_text::Transformer(job.VoltPrimaryRawVal, job.VoltSecondaryRawVal, "V")
                        : kNone,
                    "", true});
-    out.push_back({Str(239), job_text::Averaging(job.VoltMinMaxValInterval), "", true});
+    out.push_back(
+        {Str(tid::kMinMaxValue), job_text::Averaging(job.VoltMinMaxValInterval), "", true});
 }
 
 void CurrentLines(const CMeasurementJob& job, std::vector<InfoBlockLine>& out) {
     const bool neutral = job.NeutralMeas != 0;
-    out.push_back({Str(253), Str(243), Str(242), false});
-    out.push_back({Str(219), job_text::Fixed(job.PhCurrClampRawVal * 0.01, 0) + " A",
+    out.push_back({Str(tid::kCurrent), Str(tid::kPhase), Str(tid::kNeutral), false});
+    out.push_back({Str(tid::kInputRange), job_text::Fixed(job.PhCurrClampRawVal * 0.01, 0) + " A",
                    neutral ? job_text::Fixed(job.NeutralSensorCurrent(), 0) + " A" : kNone, true});
-    out.push_back({Str(255), job_text::PhaseCurrentTransformer(job),
+    out.push_back({Str(tid::kAdditionalCT), job_text::PhaseCurrentTransformer(job),
                    job_text::NeutralCurrentTransformer(job), true});
-    out.push_back({Str(234), job_text::Averaging(job.PhMaxValInterval),
+    out.push_back({Str(tid::kMaxValue), job_text::Averaging(job.PhMaxValInterval),
                    neutral ? job_text::Averaging(job.NeutralMaxValInterval) : kNone, true});
 }
 
 void EventLines(const CMeasurementJob& job, std::vector<InfoBlockLine>& out) {
-    out.push_back({Str(223), job_text::EventThresholds(job), "", false});
+    out.push_back({Str(tid::kRecordingEvents), job_text::EventThresholds(job), "", false});
     out.push_back({Txt(txt::info_memoryModelForEvents),
                    job_text::MemoryModel(uint32_t(job.EventMemModel)), "", true});
-    out.push_back({Str(859),
+    out.push_back({Str(tid::kHysteresis),
                    IsAOrP(job) ? job_text::Fixed(job.EventHysteresis, 2, 4) + " %" : kNone, "",
                    true});
 }
@@ -82,12 +85,13 @@ std::vector<InfoBlockLine> MeasurementInfoBlock(const CVamor800Doc& doc) {
     const CMeasurementJob& job = doc.Data().job;
     const LoggerInfoTexts logger = MakeLoggerInfoTexts(doc.Data().logger);
     std::vector<InfoBlockLine> out;
-    out.push_back({Str(235), Str(988) + " " + logger.serialNumber, "", false});
-    out.push_back({Str(1123), doc.FilePath(true), "", false});
-    out.push_back({Str(1121), FunctionLetter(job.MeasFunc), "", false});
-    out.push_back({Str(237), job_text::MeasuredPeriod(job), "", false});
-    out.push_back({Str(236), job_text::SegmentList(job, "; "), "", false});
-    out.push_back({Str(230),
+    out.push_back(
+        {Str(tid::kLogger), Str(tid::kSerialNumber) + " " + logger.serialNumber, "", false});
+    out.push_back({Str(tid::kMeasurementData), doc.FilePath(true), "", false});
+    out.push_back({Str(tid::kMeasurementFunction), FunctionLetter(job.MeasFunc), "", false});
+    out.push_back({Str(tid::kMeasurementPeriod), job_text::MeasuredPeriod(job), "", false});
+    out.push_back({Str(tid::kMeasurementSegments), job_text::SegmentList(job, "; "), "", false});
+    out.push_back({Str(tid::kIntervals),
                    job_text::IntervalLength(job.Interval) + ",  " +
                        job_text::MemoryModel(job.IntervalMemModel),
                    "", false});
@@ -99,7 +103,7 @@ std::vector<InfoBlockLine> MeasurementInfoBlock(const CVamor800Doc& doc) {
             job.NrInterHarm > 0 ? std::to_string(job.NrInterHarm) : Str(kNotProgrammed);
     out.push_back({Txt(txt::info_numberOfInterharmonics), interharmonics, "", false});
     EventLines(job, out);
-    out.push_back({Str(835), doc.LimitFilePath(), "", false});
+    out.push_back({Str(tid::kLimitValueFile), doc.LimitFilePath(), "", false});
     out.push_back({Txt(txt::info_measurementsWithinTolerance), VoltageWithin(doc), "", false});
     out.push_back({Txt(txt::info_frequencyWithinTolerance), FrequencyWithin(doc), "", false});
     return out;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "document/MeasurementInformation.h"
 #include "document/Vamor800Doc.h"
 #include "job/JobTexts.h"
@@ -53,14 +54,16 @@ void Item(std::vector<InfoPrintLine>& out, const std::string& label,
 }
 
 void PeriodLines(const CMeasurementJob& job, std::vector<InfoPrintLine>& out) {
-    Heading(out, 237, {Str(207), Str(220)});
+    Heading(out, 237, {Str(tid::kStart), Str(tid::kEnd)});
     if (job.JobType == kJobSwitchActivated)
-        Item(out, Str(247), {Str(1194), Str(1193)});
+        Item(out, Str(tid::kProgrammed), {Str(tid::kSwitchOn), Str(tid::kSwitchOff)});
     else if (job.JobType == kJobContinuous)
-        Item(out, Str(247), {Str(1013)});
+        Item(out, Str(tid::kProgrammed), {Str(tid::kStartsImmediatelyAfterSavingLogger)});
     else
-        Item(out, Str(247), {job.ProgStartMeas.DisplayText(), job.ProgStopMeas.DisplayText()});
-    Item(out, Str(226), {Measured(job.MeasStartMeasured), Measured(job.MeasStopMeasured)});
+        Item(out, Str(tid::kProgrammed),
+             {job.ProgStartMeas.DisplayText(), job.ProgStopMeas.DisplayText()});
+    Item(out, Str(tid::kMeasured),
+         {Measured(job.MeasStartMeasured), Measured(job.MeasStopMeasured)});
 }
 
 void SegmentAndIntervalLines(const CMeasurementJob& job, std::vector<InfoPrintLine>& out) {
@@ -78,15 +81,17 @@ void SegmentAndIntervalLines(const CMeasurementJob& job, std::vector<InfoPrintLi
 
 void VoltageLines(const MeasurementInformation& info, std::vector<InfoPrintLine>& out) {
     Heading(out, 250);
-    Item(out, Str(1528), {Row(info, "powerType").value});
-    Item(out, Str(240), {Row(info, "nominalVoltage").value});
-    Item(out, Str(219), {Row(info, "inputRange").value});
-    Item(out, Str(251), {Row(info, "voltageTransformer").value});
-    Item(out, Str(239), {Row(info, "voltageMinMax").value});
+    Item(out, Str(tid::kPowerType), {Row(info, "powerType").value});
+    Item(out, Str(tid::kNominalVoltage), {Row(info, "nominalVoltage").value});
+    Item(out, Str(tid::kInputRange), {Row(info, "inputRange").value});
+    Item(out, Str(tid::kVoltageTransformer), {Row(info, "voltageTransformer").value});
+    Item(out, Str(tid::kMinMaxValue), {Row(info, "voltageMinMax").value});
 }
 
 void InterharmonicLines(const CMeasurementJob& job, std::vector<InfoPrintLine>& out) {
-    Heading(out, 256, {Str(224), Str(225), Str(238), Str(231)});
+    Heading(out, 256,
+            {Str(tid::kFrequency), Str(tid::kFrequencyMeas), Str(tid::kMeasPrinciple),
+             Str(tid::kChannelSpecificText)});
     if (job.MeasFunc != kMeasFuncA) {
         Item(out, "", {kNone});
         return;
@@ -104,8 +109,8 @@ void EventAndCurrentLines(const CMeasurementJob& job, const MeasurementInformati
     Heading(out, 223,
             {job_text::EventThresholds(job) + ", " +
              job_text::MemoryModel(uint32_t(job.EventMemModel))});
-    Item(out, Str(859), {IsAOrP(job) ? Row(info, "hysteresis").value : kNone});
-    Heading(out, 253, {Str(243), Str(242)});
+    Item(out, Str(tid::kHysteresis), {IsAOrP(job) ? Row(info, "hysteresis").value : kNone});
+    Heading(out, 253, {Str(tid::kPhase), Str(tid::kNeutral)});
     const struct {
         int label;
         const char* key;
@@ -118,29 +123,31 @@ void EventAndCurrentLines(const CMeasurementJob& job, const MeasurementInformati
         Item(out, Str(r.label), {row.value, row.neutral});
     }
     const std::string shift = Row(info, "phaseShift").value;
-    Item(out, Str(244), {shift.empty() ? kNone : shift});
+    Item(out, Str(tid::kPhaseShiftAdjustment), {shift.empty() ? kNone : shift});
     Heading(out, 232);
-    Item(out, Str(239), {Row(info, "powerMinMax").value});
+    Item(out, Str(tid::kMinMaxValue), {Row(info, "powerMinMax").value});
 }
 
 void LoggerLines(const CLoggerInfo& logger, std::vector<InfoPrintLine>& out) {
     const LoggerInfoTexts t = MakeLoggerInfoTexts(logger);
     Heading(out, 235);
-    Item(out, Str(214), {t.designation});
-    Item(out, Str(988), {t.serialNumber});
-    Item(out, Str(217), {t.dateTime});
-    Item(out, Str(229), {t.deviceType + " " + t.hardwareType + " / " + t.measurementFunction});
-    Item(out, Str(228), {t.basicUnit + "  " + t.hardwareCodes});
-    Item(out, Str(215), {t.bootSoftware});
-    Item(out, Str(216), {t.cpuSoftware});
-    Item(out, Str(218), {t.dspSoftware});
+    Item(out, Str(tid::kLoggerName), {t.designation});
+    Item(out, Str(tid::kSerialNumber), {t.serialNumber});
+    Item(out, Str(tid::kDataTime), {t.dateTime});
+    Item(out, Str(tid::kHardwareTypeMeasFunction),
+         {t.deviceType + " " + t.hardwareType + " / " + t.measurementFunction});
+    Item(out, Str(tid::kBasicUnit), {t.basicUnit + "  " + t.hardwareCodes});
+    Item(out, Str(tid::kBootSoftware), {t.bootSoftware});
+    Item(out, Str(tid::kCPUSoftware), {t.cpuSoftware});
+    Item(out, Str(tid::kDSPSoftware), {t.dspSoftware});
 }
 
 void SavedValueLines(const CMeasurementJob& job, std::vector<InfoPrintLine>& out) {
     Heading(out, 227);
-    Item(out, Str(209), {std::to_string(job.NrInterval)});
-    Item(out, Str(210), {IsAOrP(job) ? std::to_string(job.NrStat) : kNone});
-    Item(out, Str(208),
+    Item(out, Str(tid::kNumberOfIntervals), {std::to_string(job.NrInterval)});
+    Item(out, Str(tid::kNumberStatisticSegments),
+         {IsAOrP(job) ? std::to_string(job.NrStat) : kNone});
+    Item(out, Str(tid::kNumberEvents),
          {std::to_string(job.EventReady + job.EventOpen) + "   (" + std::to_string(job.EventReady) +
           " + " + std::to_string(job.EventOpen) + ")"});
 }
@@ -152,8 +159,8 @@ std::vector<InfoPrintLine> MeasurementInformationLines(const CMeasurementJob& jo
                                                        const std::string& path) {
     const MeasurementInformation info = MakeMeasurementInformation(job);
     std::vector<InfoPrintLine> out;
-    out.push_back({Str(1123), {path}, false, false, true});
-    out.push_back({Str(1121), {FunctionLetter(job.MeasFunc)}});
+    out.push_back({Str(tid::kMeasurementData), {path}, false, false, true});
+    out.push_back({Str(tid::kMeasurementFunction), {FunctionLetter(job.MeasFunc)}});
     for (size_t n = 0; n < size_t(kJobLineCount); ++n)
         out.push_back({job.JobTitle[n], {job.JobText[n]}});
     PeriodLines(job, out);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/TextKeys.h"
 #include "job/JobTexts.h"
 #include "logger/LoggerInfoTexts.h"
@@ -43,8 +44,8 @@ std::string YesNo(bool yes) {
 }
 
 std::string PeriodLabel(const CMeasurementJob& job) {
-    if (job.JobType == kJobSwitchActivated) return Str(1014);
-    if (job.JobType == kJobContinuous) return Str(1012);
+    if (job.JobType == kJobSwitchActivated) return Str(tid::kSwitchOnOff);
+    if (job.JobType == kJobContinuous) return Str(tid::kContinuousJob);
     return Txt(txt::info_measurementPeriod);
 }
 
@@ -121,11 +122,13 @@ MeasurementInformation MakeMeasurementInformation(const CMeasurementJob& job) {
                     job_text::EventThresholds(job) + ", " +
                         job_text::MemoryModel(uint32_t(job.EventMemModel))});
     if (IsAOrP(job))
-        rows.push_back({"hysteresis", Str(859), job_text::Fixed(job.EventHysteresis, 2, 4) + " %"});
+        rows.push_back({"hysteresis", Str(tid::kHysteresis),
+                        job_text::Fixed(job.EventHysteresis, 2, 4) + " %"});
     CurrentRows(job, rows);
     const bool phaseShift = IsAOrP(job) && job.SpecialTransformerPhase == 1;
-    rows.push_back({"phaseShift", phaseShift ? Str(244) : "",
-                    phaseShift ? Msg(260, {job_text::Fixed(job.PhaseCorrRawVal * 0.01, 2)}) : ""});
+    rows.push_back(
+        {"phaseShift", phaseShift ? Str(tid::kPhaseShiftAdjustment) : "",
+         phaseShift ? Msg(tid::kDegrees, {job_text::Fixed(job.PhaseCorrRawVal * 0.01, 2)}) : ""});
     rows.push_back({"powerMinMax", Txt(txt::info_minMaxValue), PowerMinMax(job)});
     info.interharmonicButton = job.MeasFunc == kMeasFuncA && job.NrInterHarm > 0;
     return info;
@@ -159,7 +162,7 @@ MeasurementAssessment MakeMeasurementAssessment(const CMeasurementJob& job,
     auto count = [counts](size_t MeasurementStatusCounts::*member) {
         return counts ? std::to_string(counts->*member) : std::string(kNotCounted);
     };
-    a.intervalsCaption = std::to_string(job.NrInterval) + " " + Str(864);
+    a.intervalsCaption = std::to_string(job.NrInterval) + " " + Str(tid::kIntervals864);
     a.intervals = {
         {"lineInterruptions", Txt(txt::info_lineInterruption),
          count(&MeasurementStatusCounts::intervalLineInterruptions)},
@@ -176,7 +179,7 @@ MeasurementAssessment MakeMeasurementAssessment(const CMeasurementJob& job,
     auto statistic = [&](size_t MeasurementStatusCounts::*member) {
         return aOrP ? count(member) : std::string(kNone);
     };
-    a.statisticsCaption = std::to_string(job.NrStat) + " " + Str(867);
+    a.statisticsCaption = std::to_string(job.NrStat) + " " + Str(tid::kStatistics);
     a.statistics = {
         {"lineInterruptions", Txt(txt::info_lineInterruption),
          statistic(&MeasurementStatusCounts::statisticLineInterruptions)},
@@ -185,7 +188,7 @@ MeasurementAssessment MakeMeasurementAssessment(const CMeasurementJob& job,
         {"voltageOverflows", Txt(txt::info_voltageOverflow),
          statistic(&MeasurementStatusCounts::statisticVoltageOverflows)},
     };
-    a.eventsCaption = std::to_string(events) + " " + Str(863);
+    a.eventsCaption = std::to_string(events) + " " + Str(tid::kEvents863);
     a.events = {{"finished", Txt(txt::info_finished), std::to_string(job.EventReady)},
                 {"notFinished", Txt(txt::info_notFinished), std::to_string(job.EventOpen)}};
     return a;
@@ -197,7 +200,7 @@ std::vector<InformationRow> LoggerInformationRows(const CLoggerInfo& info) {
         {"designation", Txt(txt::info_designation), t.designation},
         {"dateTime", Txt(txt::info_dateTime), t.dateTime},
         {"hardwareType", Txt(txt::info_hardwareType), t.deviceType + "\n" + t.hardwareType},
-        {"serialNumber", Str(988), t.serialNumber},
+        {"serialNumber", Str(tid::kSerialNumber), t.serialNumber},
         {"measurementFunction", Txt(txt::info_measurementFunction), t.measurementFunction},
     };
     // The basic family has no clamp to speak of.
@@ -220,10 +223,11 @@ std::string InterharmonicChannelLine(const CMeasurementJob& job, int channel, in
     const size_t i = size_t(channel);
     std::string line;
     if (job.HarmFreqSync[i] == 1)
-        line = Str(333) + job_text::Fixed(job.HarmOrder[i] * 0.01, 2) + separator + Str(1174);
+        line = Str(tid::kVoltHarmonicUnit) + job_text::Fixed(job.HarmOrder[i] * 0.01, 2) +
+               separator + Str(tid::kRelative);
     else
-        line = job_text::Fixed(job.HarmOrder[i] * 0.01 * nominalFrequency, 1, 6) + Str(824) +
-               separator + Str(192);
+        line = job_text::Fixed(job.HarmOrder[i] * 0.01 * nominalFrequency, 1, 6) +
+               Str(tid::kHertz) + separator + Str(tid::kAbsolute);
     static const int kPrinciples[] = {1111, 1112, 1107, 1109};
     const int principle = job.HarmMeasPrinciple[i];
     line += separator + (principle >= 0 && principle < 4 ? Str(kPrinciples[principle]) : "");

@@ -1,5 +1,6 @@
 #include "document/Vamor800Doc.h"
 
+#include "app/TextIds.h"
 #include "logger/OnlineSession.h"
 
 #include <cstdio>
@@ -71,14 +72,14 @@ bool CVamor800Doc::OpenFile(const std::string& path) {
     PrepareRecords();
     CheckEn50160Period();
     CheckFirstInterval();
-    ui_.SetStatusText(Str(57345));
-    ui_.SetStatusText(Str(281));
+    ui_.SetStatusText(Str(tid::kReady));
+    ui_.SetStatusText(Str(tid::kPleaseWaitCalculating));
     {
         WaitCursor wait(ui_);
         ClassifyEvents(data_.events, data_.job, limits_);
         EvaluateWithExtremes();
     }
-    ui_.SetStatusText(Str(57345));
+    ui_.SetStatusText(Str(tid::kReady));
     loaded_ = true;
     return true;
 }
@@ -96,7 +97,7 @@ bool CVamor800Doc::LoadLimits() {
 }
 
 bool CVamor800Doc::ReadMeasurement(const std::string& path) {
-    ui_.SetStatusText(Str(1099));
+    ui_.SetStatusText(Str(tid::kOpeningFilePleaseWait));
     WaitCursor wait(ui_);
     FileFault fault;
     bool ok = ReadMeasurementFile(path, data_, fileSha256_, &fault) &&
@@ -137,7 +138,8 @@ void CVamor800Doc::PrepareRecords() {
 void CVamor800Doc::CheckEn50160Period() {
     if (options_.En50160WarningHidden()) return;
     if (data_.job.NrInterval != kEn50160Intervals || data_.job.Interval != kEn50160IntervalSeconds)
-        ui_.ShowMessage(1088, Str(1088), MessageIcon::Information);
+        ui_.ShowMessage(tid::kMsgPeriodNotEn50160, Str(tid::kMsgPeriodNotEn50160),
+                        MessageIcon::Information);
 }
 
 bool CVamor800Doc::FirstGapExplainedBySection() const {
@@ -160,7 +162,9 @@ void CVamor800Doc::CheckFirstInterval() {
     char share[32];
     std::snprintf(share, sizeof share, "%.2f",
                   100.0 / double(std::max<uint32_t>(data_.job.NrInterval, 1)));
-    ui_.ShowMessage(777, Msg(777, {share}), MessageIcon::Information);
+    ui_.ShowMessage(tid::kMsgNoteFirstIntervalLoggerMeasurementNot,
+                    Msg(tid::kMsgNoteFirstIntervalLoggerMeasurementNot, {share}),
+                    MessageIcon::Information);
     --data_.job.NrInterval;
     data_.intervals.RemoveFirst();
     CTimeStamp start = data_.intervals[0].DateTime;

@@ -2,6 +2,7 @@
 // record per poll.
 #include "app/AppOptions.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "document/Vamor800Doc.h"
 #include "logger/OnlineSession.h"
@@ -24,7 +25,7 @@ bool CVamor800Doc::OpenOnline(std::unique_ptr<COnlineSession> session) {
     data_.fileVersion = kOnlineFileVersion;
     bool ok = LoadLimits();
     if (ok && session_->Protocol().ReadMeasurementJob(data_.job) != 1) {
-        ui_.ShowMessage(322, Str(322), MessageIcon::Warning);
+        ui_.ShowMessage(tid::kMsgCannotConnect, Str(tid::kMsgCannotConnect), MessageIcon::Warning);
         ok = false;
     }
     if (!ok) {

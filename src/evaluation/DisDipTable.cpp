@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "evaluation/EventClassification.h"
 #include "evaluation/LimitValues.h"
 #include "measurement/EventList.h"
@@ -84,13 +85,13 @@ void CDisDipTable::Build(const CEventList& events, const CMeasurementJob& job,
 
 std::string CDisDipTable::RowLabel(int row) const {
     switch (row) {
-        case 0: return Str(1375) + " > " + Printf("%.2f", upper_ - 100) + "%";
-        case 1: return Str(1367) + " > " + Printf("%.2f", 100 - lower_) + "%";
+        case 0: return Str(tid::kSwell) + " > " + Printf("%.2f", upper_ - 100) + "%";
+        case 1: return Str(tid::kDip) + " > " + Printf("%.2f", 100 - lower_) + "%";
         case 2: return Printf("%02.0f...< 15 %%", std::max(100 - lower_, 10.0));
         case 3: return "15...< 30 %";
         case 4: return "30...< 60 %";
         case 5: return Printf("60...< %02.0f %%", 100.0 - interruptionLimit_);
-        case 6: return Str(1373);
+        case 6: return Str(tid::kInterruption);
         default: return {};
     }
 }
@@ -111,15 +112,16 @@ std::string CDisDipTable::CornerText(PhaseLabels labels) const {
             phases += PhaseLabel(1, p, labels);
         }
     }
-    return Str(1374) + " " + phases;
+    return Str(tid::kPhase1374) + " " + phases;
 }
 
 std::string CDisDipTable::RecordingText() const {
-    return Msg(1369, {Printf("%.2f", 100 - lower_), Printf("%.2f", upper_ - 100)});
+    return Msg(tid::kRecordingEventsFromPercentNominalVoltage,
+               {Printf("%.2f", 100 - lower_), Printf("%.2f", upper_ - 100)});
 }
 
 std::string CDisDipTable::NoteText() {
-    return Str(1372);
+    return Str(tid::kDipAccordingUNIPEDEMeasurementGuide);
 }
 
 std::vector<std::pair<std::string, int>> CDisDipTable::Totals() const {
@@ -133,14 +135,14 @@ std::vector<std::pair<std::string, int>> CDisDipTable::Totals() const {
     };
     const int interruptions = rowSum(kInterruptionRow, kInterruptionRow);
     return {
-        {Str(1365), rowSum(0, 0)},
-        {Str(1364), rowSum(1, 5)},
-        {Str(1091), interruptions - longInterruptions_},
-        {Str(1090), longInterruptions_},
-        {Str(1366), interruptions},
-        {Str(1376), rowSum(0, kRows - 1)},
-        {Str(1370), allowedEvents_},
-        {Str(1371), allowedEvents_},
+        {Str(tid::kNumberSwells), rowSum(0, 0)},
+        {Str(tid::kNumberDips), rowSum(1, 5)},
+        {Str(tid::kNumberShortInterruptions3Min), interruptions - longInterruptions_},
+        {Str(tid::kNumberLongInterruptions3Min), longInterruptions_},
+        {Str(tid::kNumberInterruptions), interruptions},
+        {Str(tid::kTotalEventsInterruptions), rowSum(0, kRows - 1)},
+        {Str(tid::kTotalNumberAllowedEvents), allowedEvents_},
+        {Str(tid::kTotalNumberAllowedInterruptions), allowedEvents_},
     };
 }
 

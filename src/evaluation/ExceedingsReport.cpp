@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "evaluation/EvaluatedMeasurement.h"
 #include "evaluation/EvaluationResult.h"
 #include "evaluation/EventListModel.h"
@@ -81,7 +82,7 @@ std::string InterharmonicText(const CMeasurementJob& job, int channel) {
         text = order + Str(kVoltageHarmonicName);
     } else {
         text = FormatPrintf("%04d", {(long long)InterharmonicFrequency(job, channel)}) + " " +
-               Str(824);
+               Str(tid::kHertz);
     }
     static const char* const kPrinciple[] = {"", " 200 ms Min", " 200 ms Max", " 3 s Max"};
     const int principle = job.HarmMeasPrinciple[size_t(channel)];
@@ -107,12 +108,13 @@ std::string Heading(int q, const ExceedingBand& band, const CLimitValues& limits
         return heading + LimitPart(band, band.upper);
     }
     if (IsVoltageHarmonic(q))
-        return Str(1334) + " [%] " + Str(kVoltageHarmonicName) +
+        return Str(tid::kVoltageHarmonic) + " [%] " + Str(kVoltageHarmonicName) +
                std::to_string(q - (kVoltageHarmonicFirst - 1)) + " " + LimitPart(band, band.upper);
     if (IsVoltageInterharmonic(q))
-        return Str(1334) + " [%] " + InterharmonicText(job, q - kVoltageInterharmonicFirst) + " " +
+        return Str(tid::kVoltageHarmonic) + " [%] " +
+               InterharmonicText(job, q - kVoltageInterharmonicFirst) + " " +
                LimitPart(band, band.upper);
-    return Str(1321) + " [A] " + Str(kCurrentHarmonicName) +
+    return Str(tid::kCurrentHarmonic) + " [A] " + Str(kCurrentHarmonicName) +
            std::to_string(q - (kCurrentHarmonicFirst - 1)) + " " + LimitPart(band, band.upper);
 }
 

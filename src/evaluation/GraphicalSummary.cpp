@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/TextKeys.h"
 #include "evaluation/EvaluatedMeasurement.h"
 #include "evaluation/EvaluationResult.h"
@@ -37,11 +38,13 @@ public:
     void Build() {
         const bool a = job_.MeasFunc == kMeasFuncA, p = job_.MeasFunc == kMeasFuncP;
         VoltageVariations(out_.groups[0]);
-        EventCounts(out_.groups[1], Str(769), {kEventShortInterruption, kEventLongInterruption});
-        EventCounts(out_.groups[2], Str(758), {kEventOther});
+        EventCounts(out_.groups[1], Str(tid::kInterruptions),
+                    {kEventShortInterruption, kEventLongInterruption});
+        EventCounts(out_.groups[2], Str(tid::kEvents), {kEventOther});
         if (a || (p && !options_.thdDisabled))
-            Harmonics(out_.groups[3], false, a ? Str(2104) : Str(1338));
-        if (a && !options_.standardLimitFile) Harmonics(out_.groups[4], true, Str(2105));
+            Harmonics(out_.groups[3], false, a ? Str(tid::kVoltageHarmonics) : Str(tid::kTHDV));
+        if (a && !options_.standardLimitFile)
+            Harmonics(out_.groups[4], true, Str(tid::kCurrentHarmonics));
         Flicker(out_.groups[5]);
         if (a || p) Unbalance(out_.groups[6]);
         if (a) Signalling(out_.groups[7]);
@@ -58,7 +61,7 @@ private:
     void VoltageVariations(SummaryBarGroup& group) {
         const CVoltageVariation* v = eval_.VoltageVariation();
         if (!v) return;
-        Show(group, Str(2101));
+        Show(group, Str(tid::kVoltageVariations));
         auto tolerance = [&](int set) {
             return double(std::min(v->TolerancePlus(set), v->ToleranceMinus(set)));
         };
@@ -108,7 +111,7 @@ private:
     void Unbalance(SummaryBarGroup& group) {
         const CUnbalanceStatistics* u = eval_.Unbalance();
         if (!u || !u->IsDefined()) return;
-        Show(group, Str(1339));
+        Show(group, Str(tid::kUnbalanceV1339));
         // The unbalance statistics hold 0.01 %.
         group.pairs.push_back({0, BarPerMille(u->PercentValue(share_) / 100, limits_.VoltUnbal),
                                BarPerMille(u->Maximum() / 100, limits_.VoltUnbal)});
@@ -135,7 +138,7 @@ private:
     void Frequency(SummaryBarGroup& group) {
         const CFrequencyStatistics* f = eval_.Frequency();
         if (!f || !f->HasValues()) return;
-        Show(group, Str(2110));
+        Show(group, Str(tid::kLineFrequency));
         double limit = f->Tolerance(0);
         group.pairs.push_back({0, BarPerMille(f->PercentValue(0, kFrequencyShare), limit),
                                BarPerMille(f->HundredPercentValue(0), limit)});

@@ -6,6 +6,7 @@
 #include "app/FileFault.h"
 #include "app/Settings.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "evaluation/LimitValues.h"
 #include "measurement/ItemBlock.h"
@@ -113,13 +114,15 @@ bool LoadCurrentLimits(Settings& settings, UserInterface& ui, CLimitValues& targ
 
 bool LoadLimitFile(const std::string& path, UserInterface& ui, CLimitValues& target) {
     if (!FileIsReadable(path)) {
-        ui.ShowMessage(168, Msg(168, {path}), MessageIcon::Stop);
+        ui.ShowMessage(tid::kMsgEvaluationCannotStartedLimitValueFile,
+                       Msg(tid::kMsgEvaluationCannotStartedLimitValueFile, {path}),
+                       MessageIcon::Stop);
         return false;
     }
     if (FileFault fault; !ReadLimitFile(path, target, &fault)) {
-        std::string text = Msg(167, {path});
+        std::string text = Msg(tid::kMsgErrorDefaultLimitValueFileApplication, {path});
         if (fault) text += "\n\n" + FileFaultText(fault);
-        ui.ShowMessage(167, text, MessageIcon::Stop);
+        ui.ShowMessage(tid::kMsgErrorDefaultLimitValueFileApplication, text, MessageIcon::Stop);
         return false;
     }
     return true;

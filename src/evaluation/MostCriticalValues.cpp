@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/TextKeys.h"
 #include "evaluation/EvaluatedMeasurement.h"
 #include "evaluation/EvaluationMath.h"
@@ -42,7 +43,8 @@ public:
 
     void Build() {
         if (const CVoltageVariation* v = eval_.VoltageVariation())
-            TopValues({{Str(2101), "V", ""}}, v->TopFive(0), scaling_.VoltScale, 2);
+            TopValues({{Str(tid::kVoltageVariations), "V", ""}}, v->TopFive(0), scaling_.VoltScale,
+                      2);
         if (eval_.Events()) {
             Interruptions(Txt(txt::statistics_shortInterruptions), 0);
             Interruptions(Txt(txt::statistics_longInterruptions), 1);
@@ -56,7 +58,7 @@ public:
                     MergedTopFive(h->Order(order), out_.presence), scaling_.HarmPercentScale, 2);
         }
         if (const CRelativeHistogram* thd = eval_.VoltageThd())
-            TopValues({{Str(1338), "%", ""}}, MergedTopFive(*thd, out_.presence), 1.0, 2);
+            TopValues({{Str(tid::kTHDV), "%", ""}}, MergedTopFive(*thd, out_.presence), 1.0, 2);
         if (const CFlickerStatistics* f = eval_.Flicker(); f && HasValues(*f))
             TopValues({{Txt(txt::statistics_flicker), "Plt", ""}},
                       MergedTopFive(f->Histogram(), out_.presence), 1.0, 3);
@@ -96,7 +98,7 @@ private:
     void Interruptions(const std::string& label, int kind) {
         ReportBlock block;
         block.header = {{label, Txt(txt::statistics_number), ""},
-                        {Str(769), Txt(txt::statistics_perMeasurementPeriod), ""}};
+                        {Str(tid::kInterruptions), Txt(txt::statistics_perMeasurementPeriod), ""}};
         const CEventStatistics& events = *eval_.Events();
         if (events.Total(kind) == 0) {
             block.critical.push_back(Row("", "", kMiddle, Str(kNoneText)));
@@ -110,7 +112,7 @@ private:
 
     void Events() {
         ReportBlock block;
-        block.header = {{Str(758), Txt(txt::statistics_number), ""},
+        block.header = {{Str(tid::kEvents), Txt(txt::statistics_number), ""},
                         {"", Txt(txt::statistics_perMeasurementPeriod), ""}};
         const CEventStatistics& events = *eval_.Events();
         if (events.Total(kEventOther) == 0) {
@@ -126,7 +128,7 @@ private:
     void Unbalance() {
         const CUnbalanceStatistics& u = *eval_.Unbalance();
         ReportBlock block;
-        block.header = {{Str(958), "%", ""}};
+        block.header = {{Str(tid::kUnbalanceV), "%", ""}};
         if (!u.IsDefined()) {
             block.critical.push_back(Row("%", "", kMiddle, Str(kNotDefinedText)));
         } else {
@@ -148,7 +150,8 @@ private:
                     merged.Insert({s.HighestValue(p, j, rank), {}, p, true});
             }
             ReportBlock block;
-            block.header = {{Str(767), "% [Vn]", ""}, {ChannelLabel(job_, j), "", ""}};
+            block.header = {{Str(tid::kMainsSignalingVoltage), "% [Vn]", ""},
+                            {ChannelLabel(job_, j), "", ""}};
             for (const TopFiveEntry& e : merged)
                 block.critical.push_back(
                     Row("% [Vn]", kNoTime, e.phase, SignallingLevel(e.value).text));
@@ -160,8 +163,9 @@ private:
         const std::vector<TopFiveEntry> top = eval_.Frequency()->TopFive(1);
         ReportBlock block;
         block.header = {
-            {FormatPositional(Txt(txt::statistics_frequencyBothBands), {Str(900)}), "Hz", ""},
-            {Str(900) + " 100%", "", ""}};
+            {FormatPositional(Txt(txt::statistics_frequencyBothBands), {Str(tid::kFrequency900)}),
+             "Hz", ""},
+            {Str(tid::kFrequency900) + " 100%", "", ""}};
         for (size_t i = 0; i < size_t(kRanks); ++i) {
             std::string value = i < top.size() ? Written(top[i].value, 2).text : "-";
             block.critical.push_back(Row("Hz", kNoTime, kMiddle, value));

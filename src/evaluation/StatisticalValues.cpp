@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/TextKeys.h"
 #include "evaluation/EvaluatedMeasurement.h"
 #include "evaluation/EvaluationMath.h"
@@ -102,7 +103,7 @@ public:
                     h->Order(order), limits_.HarmonicLimit(order), scaling_.HarmPercentScale);
         }
         if (const CRelativeHistogram* thd = eval_.VoltageThd())
-            Relative({{Str(1338), "%", ""}}, *thd, limits_.THD, 1.0);
+            Relative({{Str(tid::kTHDV), "%", ""}}, *thd, limits_.THD, 1.0);
         if (eval_.Flicker()) Flicker();
         if (eval_.Unbalance()) Unbalance();
         if (eval_.Signalling()) Signalling();
@@ -126,7 +127,8 @@ private:
             plus == minus ? "+/- " + Written(plus, 2).text + "%"
                           : "+" + Written(plus, 2).text + "/-" + Written(minus, 2).text + "%";
         ReportBlock block;
-        block.header.push_back({Str(2101), "V", Written(nom, 2).text + "V " + tolerance});
+        block.header.push_back(
+            {Str(tid::kVoltageVariations), "V", Written(nom, 2).text + "V " + tolerance});
         const WrittenValue upper = Written(nom * (100 + plus) / 100, 2);
         const WrittenValue lower = Written(nom * (100 - minus) / 100, 2);
         StatisticalRow within = WithinRow(ShareText(required));
@@ -167,8 +169,9 @@ private:
     void Interruptions(const std::string& label, const std::string& limit,
                        const std::string& duration, int kind) {
         ReportBlock block;
-        block.header = {{label, Txt(txt::statistics_number), limit},
-                        {Str(769), Txt(txt::statistics_perMeasurementPeriod), duration}};
+        block.header = {
+            {label, Txt(txt::statistics_number), limit},
+            {Str(tid::kInterruptions), Txt(txt::statistics_perMeasurementPeriod), duration}};
         CountRows(block, kind);
         Add(std::move(block));
     }
@@ -178,7 +181,8 @@ private:
         const long long above = TruncToInt64(job_.VoltUpperThreshShort - 100);
         const long long below = TruncToInt64(job_.VoltLowerThreshShort - 100);
         block.header = {
-            {Str(758), Txt(txt::statistics_number), "> Vn +" + std::to_string(above) + "%"},
+            {Str(tid::kEvents), Txt(txt::statistics_number),
+             "> Vn +" + std::to_string(above) + "%"},
             {"", Txt(txt::statistics_perMeasurementPeriod),
              FormatPositional(Txt(txt::statistics_orBelow), {std::to_string(below)})},
             {"", "", FormatPrintf(Str(kEventLimitText), {(long long)limits_.InterruptionLimit})}};
@@ -223,7 +227,7 @@ private:
         const CUnbalanceStatistics& u = *eval_.Unbalance();
         const double limit = limits_.VoltUnbal;
         ReportBlock block;
-        block.header = {{Str(958), "%", LimitText(limit, 2)}};
+        block.header = {{Str(tid::kUnbalanceV), "%", LimitText(limit, 2)}};
         StatisticalRow within = WithinRow(ShareText(share_));
         StatisticalRow max = ValueRow(Txt(txt::statistics_max), "%", "");
         within.merged = max.merged = true;
@@ -244,7 +248,7 @@ private:
             const double limit = s.Limit(j);
             if (limit <= 0) continue;
             ReportBlock block;
-            block.header = {{Str(767), "% [Vn]", Written(limit, 2).text},
+            block.header = {{Str(tid::kMainsSignalingVoltage), "% [Vn]", Written(limit, 2).text},
                             {ChannelLabel(job_, j), "", ""}};
             StatisticalRow within = WithinRow(ShareText(kSignallingShare));
             StatisticalRow max = ValueRow(Txt(txt::statistics_max), "% [Vn]", "");
@@ -276,7 +280,7 @@ private:
             plus == minus ? FormatPrintf(" +/- %hu%%", {(long long)plus})
                           : FormatPrintf(" +%hu/-%hu%%", {(long long)plus, (long long)minus});
         ReportBlock block;
-        block.header = {{Str(900) + " " + ShareText(required) + "%", "Hz",
+        block.header = {{Str(tid::kFrequency900) + " " + ShareText(required) + "%", "Hz",
                          std::to_string(f0) + "Hz" + tolerance}};
         const WrittenValue upper = Written(f0 * (100.0 + plus) / 100, 2);
         const WrittenValue lower = Written(f0 * (100.0 - minus) / 100, 2);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/TextKeys.h"
 #include "evaluation/EvaluatedMeasurement.h"
 #include "evaluation/EvaluationResult.h"
@@ -67,7 +68,7 @@ public:
         bool aOrP = job_.MeasFunc == kMeasFuncA || job_.MeasFunc == kMeasFuncP;
         VoltageVariations();
         EventCounts(Msg1362(), {0, 1});
-        EventCounts(Str(758), {2});
+        EventCounts(Str(tid::kEvents), {2});
         if (aOrP) Harmonics(false);
         if (job_.MeasFunc == kMeasFuncA) Harmonics(true);
         if (eval_.Flicker()) Flicker();
@@ -78,7 +79,8 @@ public:
 
 private:
     std::string Msg1362() const {
-        return FormatPrintf(Str(1362), {static_cast<long long>(limits_.InterruptionLimit)});
+        return FormatPrintf(Str(tid::kInterruptionsPercent),
+                            {static_cast<long long>(limits_.InterruptionLimit)});
     }
     std::string Percent(double share) const { return Fixed(share, share == int(share) ? 0 : 1); }
     bool Present(int p) const { return out_.phases[size_t(p)]; }
@@ -87,7 +89,8 @@ private:
     }
 
     void VoltageVariations() {
-        out_.rows.push_back(Header(Str(2101), "", Fixed(scaling_.NomVolt, 0) + "V "));
+        out_.rows.push_back(
+            Header(Str(tid::kVoltageVariations), "", Fixed(scaling_.NomVolt, 0) + "V "));
         std::string suffix = " 100% / " + Percent(share_) + "%";
         SummaryRow upper =
             SubRow(Txt(txt::summary_maximum) + suffix, "% [Vn]",
@@ -129,7 +132,8 @@ private:
     }
 
     void EventCounts(std::string label, std::initializer_list<int> kinds) {
-        SummaryRow row = Row(std::move(label), Str(754), std::to_string(limits_.NrEvents));
+        SummaryRow row =
+            Row(std::move(label), Str(tid::kNumberOf), std::to_string(limits_.NrEvents));
         row.mergedShare = true;
         const CEventStatistics* events = eval_.Events();
         for (int p = 0; p < 3; ++p) {
@@ -149,7 +153,8 @@ private:
 
     void Harmonics(bool current) {
         size_t headerAt = out_.rows.size();
-        out_.rows.push_back(Header(current ? Str(2105) : Str(2104)));
+        out_.rows.push_back(
+            Header(current ? Str(tid::kCurrentHarmonics) : Str(tid::kVoltageHarmonics)));
         std::vector<std::pair<int, size_t>> orderRows;  // order -> row index
         for (int p = 0; p < 3; ++p) {
             if (!Present(p)) continue;
@@ -177,13 +182,13 @@ private:
         if (orderRows.empty()) {
             SummaryRow& header = out_.rows[headerAt];
             header.unit = current ? "A" : "% [Vn]";
-            header.SetMaximum(1, Str(838), false);
+            header.SetMaximum(1, Str(tid::kNo), false);
         }
     }
 
     SummaryRow HarmonicRow(bool current, int order) const {
         if (order == 0) {
-            return SubRow(current ? Str(1498) : Str(1338), "%",
+            return SubRow(current ? Str(tid::kTHDI) : Str(tid::kTHDV), "%",
                           Fixed(current ? limits_.CurrTHD : limits_.THD, 2));
         }
         double limit = current ? limits_.CurrentHarmonicLimit(order) : limits_.HarmonicLimit(order);
@@ -193,7 +198,7 @@ private:
 
     void Flicker() {
         const CFlickerStatistics& f = *eval_.Flicker();
-        SummaryRow row = Row(Str(898), "Plt", Fixed(limits_.FlickPlt, 3));
+        SummaryRow row = Row(Str(tid::kFlickerPlt), "Plt", Fixed(limits_.FlickPlt, 3));
         for (int p = 0; p < 3; ++p) {
             if (!Present(p)) continue;
             double max = f.Maximum(p), value = f.PercentValue(p, share_);
@@ -204,7 +209,7 @@ private:
     }
 
     void Unbalance() {
-        SummaryRow row = Row(Str(958), "%", Fixed(limits_.VoltUnbal, 2));
+        SummaryRow row = Row(Str(tid::kUnbalanceV), "%", Fixed(limits_.VoltUnbal, 2));
         row.mergedMaximum = row.mergedShare = true;
         const CUnbalanceStatistics* u = eval_.Unbalance();
         if (!u) {
@@ -224,7 +229,7 @@ private:
     void Signalling() {
         size_t headerAt = out_.rows.size();
         SummaryRow header = Header(Txt(txt::summary_signallingVoltages));
-        header.SetShare(1, Msg(1363, {"99"}), false);
+        header.SetShare(1, Msg(tid::kPercentileValue, {"99"}), false);
         out_.rows.push_back(header);
         const CSignallingStatistics* s = eval_.Signalling();
         std::vector<std::pair<int, size_t>> channelRows;
@@ -248,13 +253,14 @@ private:
         }
         if (channelRows.empty()) {
             out_.rows[headerAt].unit = "% [Vn]";
-            out_.rows[headerAt].SetMaximum(1, Str(838), false);
+            out_.rows[headerAt].SetMaximum(1, Str(tid::kNo), false);
         }
     }
 
     void Frequency() {
-        SummaryRow header = Header(Str(900), "", std::to_string(job_.PowSysNomFreq) + " Hz");
-        header.SetShare(1, Msg(1363, {"99.5"}), false);
+        SummaryRow header =
+            Header(Str(tid::kFrequency900), "", std::to_string(job_.PowSysNomFreq) + " Hz");
+        header.SetShare(1, Msg(tid::kPercentileValue, {"99.5"}), false);
         out_.rows.push_back(header);
         std::string suffix = " 100% / 99.5%";
         SummaryRow upper = SubRow(
@@ -305,9 +311,9 @@ TableSummary TableSummary::Build(const EvaluatedMeasurement& m, PhaseLabels labe
         summary.phaseNames[size_t(p)] = PhaseLabel(1, p, labels);
     }
     std::string share = std::to_string(m.limits.Histogram);
-    summary.shareHeading = Msg(1363, {share});
+    summary.shareHeading = Msg(tid::kPercentileValue, {share});
     summary.maximumLegend = Txt(txt::summary_maxAboveLimit);
-    summary.shareLegend = Msg(1356, {share});
+    summary.shareLegend = Msg(tid::kPercentValueAboveLimitValue, {share});
     uint32_t f = m.job.MeasFunc;
     if (f == kMeasFuncA || f == kMeasFuncP) {
         size_t at = summary.shareLegend.find("%-");

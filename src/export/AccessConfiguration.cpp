@@ -1,6 +1,7 @@
 #include "export/AccessConfiguration.h"
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "export/AccessNames.h"
 #include "platform/IniFile.h"
@@ -38,11 +39,16 @@ public:
         return ini_.GetInt(section, key, 0);
     }
     bool Missing(const std::string& section, const std::string& key) {
-        ui_.ShowMessage(1508, Msg(1508, {section, key}), MessageIcon::Warning);
+        ui_.ShowMessage(tid::kMsgErrorWhileInterpretingAccessConfigurationFile,
+                        Msg(tid::kMsgErrorWhileInterpretingAccessConfigurationFile, {section, key}),
+                        MessageIcon::Warning);
         return false;
     }
     bool Bad(const std::string& section, const std::string& key, const std::string& value) {
-        ui_.ShowMessage(1509, Msg(1509, {section, key, value}), MessageIcon::Warning);
+        ui_.ShowMessage(
+            tid::kMsgErrorWhileInterpretingAccessConfigurationFile1509,
+            Msg(tid::kMsgErrorWhileInterpretingAccessConfigurationFile1509, {section, key, value}),
+            MessageIcon::Warning);
         return false;
     }
     // A fill-mode key: missing or empty keeps the inherited mode.

@@ -5,6 +5,7 @@
 
 #include "app/Settings.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "export/ExportSource.h"
 #include "export/NumberText.h"
@@ -61,7 +62,8 @@ std::string MaximumText(const VseMaximum& m, const ExportSource& source) {
 // The protocol's name of a channel's frequency.
 std::string FrequencyText(int quantity, const ExportSource& source) {
     if (quantity == kThd) return "THD";
-    if (quantity <= kLastHarmonic) return Str(333) + std::to_string(quantity - 300);
+    if (quantity <= kLastHarmonic)
+        return Str(tid::kVoltHarmonicUnit) + std::to_string(quantity - 300);
     const size_t k = size_t(quantity - kFirstInterharmonic);
     const CMeasurementJob& job = source.data.job;
     std::string text =
@@ -179,28 +181,31 @@ VseProtocol BuildVseProtocol(const ExportSource& source, const std::string& meas
     auto line = [&p](std::string label, std::string value) {
         p.lines.push_back({std::move(label), std::move(value)});
     };
-    line(Str(1123), measurementPath);
-    line(Str(1392), request.path);
+    line(Str(tid::kMeasurementData), measurementPath);
+    line(Str(tid::kExportedTo), request.path);
     line("", "");
-    line(Str(1396),
+    line(Str(tid::kMeasurementPeriod1396),
          WeekdayDateTime(job.MeasStartMeasured) + " - " + WeekdayDateTime(job.MeasStopMeasured));
-    line(Str(1398), job_text::Fixed(job.NomVoltRawVal * 0.01, 2) + " V");
-    line(Str(1403), job.VoltTransformer == 1
-                        ? job_text::Fixed(job.VoltPrimaryRawVal * 0.01, 2) + " V/ " +
-                              job_text::Fixed(job.VoltSecondaryRawVal * 0.01, 2) + " V"
-                        : "-");
-    line(Str(1388), "200 ms");
-    line(Str(1394), job_text::IntervalLength(job.Interval));
+    line(Str(tid::kNominalVoltage1398), job_text::Fixed(job.NomVoltRawVal * 0.01, 2) + " V");
+    line(Str(tid::kVoltageTransformer1403),
+         job.VoltTransformer == 1 ? job_text::Fixed(job.VoltPrimaryRawVal * 0.01, 2) + " V/ " +
+                                        job_text::Fixed(job.VoltSecondaryRawVal * 0.01, 2) + " V"
+                                  : "-");
+    line(Str(tid::kResponseTime), "200 ms");
+    line(Str(tid::kInterval), job_text::IntervalLength(job.Interval));
     line("", "");
     for (size_t i = 0; i < job.JobTitle.size(); ++i)
         line(job.JobTitle[i], job.JobText[i]);
     line("", "");
     const VseSettings& vse = request.settings;
-    line(Str(1391), std::to_string(vse.ewNumber));
-    line(Str(1397), Str(kVseLocationTexts[size_t(InRange(vse.location, 0, 7))]));
-    line(Str(1417), Str(kVseTransformerTexts[size_t(InRange(vse.transformer, 0, 12))]));
+    line(Str(tid::kEWNumber), std::to_string(vse.ewNumber));
+    line(Str(tid::kMeasurementLocation),
+         Str(kVseLocationTexts[size_t(InRange(vse.location, 0, 7))]));
+    line(Str(tid::kNominalPowerTransformer),
+         Str(kVseTransformerTexts[size_t(InRange(vse.transformer, 0, 12))]));
     line("", "");
-    p.head = {Str(1401), Str(1393), Str(1418), Str(1390), Str(1419)};
+    p.head = {Str(tid::kPhase1401), Str(tid::kFrequency1393), Str(tid::kValueInPercent),
+              Str(tid::kDate), Str(tid::kTime)};
     for (const VseMaximum& m : maxima) {
         if (!m.found) continue;
         const int wd = Weekday(m.time);

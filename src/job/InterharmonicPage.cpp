@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "platform/CodePage.h"
 
 namespace varelo {
@@ -84,7 +85,8 @@ PageCheck DeleteInterharmonic(CMeasurementJob& job, int selected, UserInterface&
         job.NrInterHarm = int16_t(count - 1);
         return {};
     }
-    if (ui.Ask({964, Str(964), MessageIcon::Question, false, false}) == Answer::Yes) {
+    if (ui.Ask({964, Str(tid::kNoChannelSelectedDeleteAllChannels), MessageIcon::Question, false,
+                false}) == Answer::Yes) {
         job.NrInterHarm = 0;
         job.HarmOrder = {};
         job.HarmFreqSync = {};

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "job/JobTexts.h"
 #include "measurement/MeasurementJob.h"
 
@@ -61,7 +62,7 @@ std::vector<JobCode> PowerSystemTypes() {
     std::vector<JobCode> codes;
     for (uint32_t type : {kPowSysDelta, kPowSysTwoElementDelta, kPowSysWye, kPowSysSinglePhase,
                           kPowSysSplitSinglePhase})
-        codes.push_back({int(type), Str(1518 + int(type))});
+        codes.push_back({int(type), Str(tid::kWye + int(type))});
     return codes;
 }
 
@@ -77,7 +78,10 @@ std::vector<JobCode> MemoryModels() {
 }
 
 std::vector<JobCode> MeasuringPrinciples() {
-    return {{0, Str(1111)}, {1, Str(1112)}, {2, Str(1107)}, {3, Str(1109)}};
+    return {{0, Str(tid::kAverageValue)},
+            {1, Str(tid::kMin200ms)},
+            {2, Str(tid::kMax200ms)},
+            {3, Str(tid::kMax3s)}};
 }
 
 std::vector<JobCode> CurrentSensorTypes() {

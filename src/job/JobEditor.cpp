@@ -5,6 +5,7 @@
 
 #include "app/Settings.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "job/DeviceTypeFile.h"
 #include "job/JobCodeTables.h"
@@ -107,10 +108,10 @@ std::optional<JobEditor> JobEditor::Open(uint32_t function, JobLoggerAccess* log
         UserInterface& ui = context.ui;
         {
             WaitCursor wait(ui);
-            ui.SetStatusText(Str(280));
+            ui.SetStatusText(Str(tid::kTestingLoggerStatusPleaseWait));
             identity = logger->Identify(function);
         }
-        ui.SetStatusText(Str(57345));
+        ui.SetStatusText(Str(tid::kReady));
     }
     return OpenWith(function, identity ? &*identity : nullptr, context, now);
 }
@@ -211,7 +212,8 @@ void JobEditor::ApplyLoggerOverrides() {
 void JobEditor::WarnMissingSensor() {
     if (connected_ && Family() == 400 && job_.ClampId == 0 && ExpectsSmartSensor(typeCode_))
         context_.ui.ShowMessageWithCaption(kNoSmartSensor, Str(kNoSmartSensor),
-                                           MessageIcon::Warning, Str(174) + " / " + Str(235));
+                                           MessageIcon::Warning,
+                                           Str(tid::kProgramName) + " / " + Str(tid::kLogger));
 }
 
 int JobEditor::Family() const {
@@ -219,7 +221,7 @@ int JobEditor::Family() const {
 }
 
 std::string JobEditor::Title() const {
-    std::string title = Msg(269, {FunctionLetter(function_)});
+    std::string title = Msg(tid::kSetUpLoggerFunction, {FunctionLetter(function_)});
     if (!path_.empty()) title += " - " + path_;
     return title;
 }
@@ -245,8 +247,10 @@ std::vector<std::string> JobEditor::OfferedLoggerTypes() const {
 
 std::string JobEditor::MaxContinuousText(int32_t interval) const {
     const TimeSpanParts parts = SplitSeconds(static_cast<long long>(job_.NrIntervalMax) * interval);
-    return Msg(2047, {Msg(2048, {std::to_string(parts.days), std::to_string(parts.hours),
-                                 std::to_string(parts.minutes), std::to_string(parts.seconds)})});
+    return Msg(tid::kMaximumContinuousMeasurement,
+               {Msg(tid::kDurationDaysHoursMinutesSeconds,
+                    {std::to_string(parts.days), std::to_string(parts.hours),
+                     std::to_string(parts.minutes), std::to_string(parts.seconds)})});
 }
 
 bool JobEditor::CurrentPageEnabled() const {

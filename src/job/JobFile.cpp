@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "measurement/MeasurementFileReader.h"
 #include "measurement/MeasurementFileWriter.h"
@@ -26,11 +27,11 @@ bool IsSupportedFunction(uint32_t function) {
 JobFileNames JobFileNamesOf(uint32_t function) {
     JobFileNames names;
     if (function == kMeasFuncA)
-        names = {"A", Str(261), Str(265), {}, {}};
+        names = {"A", Str(tid::kJobFileExtensionA), Str(tid::kJobFileFilterA), {}, {}};
     else if (function == kMeasFuncP)
-        names = {"P", Str(262), Str(266), {}, {}};
-    names.openTitle = Msg(337, {names.letter});
-    names.saveTitle = Msg(338, {names.letter});
+        names = {"P", Str(tid::kJobFileExtensionP), Str(tid::kJobFileFilterP), {}, {}};
+    names.openTitle = Msg(tid::kMeasurementFunctionOpenJobFile, {names.letter});
+    names.saveTitle = Msg(tid::kMeasurementFunctionSaveJobFile, {names.letter});
     return names;
 }
 

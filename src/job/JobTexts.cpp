@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/TextKeys.h"
 #include "job/JobCodeTables.h"
 #include "measurement/MeasurementJob.h"
@@ -54,10 +55,10 @@ std::string NeutralCurrentTransformer(const CMeasurementJob& job) {
 }
 
 std::string IntervalLength(int seconds) {
-    if (seconds == 1) return "1 " + Str(1197);
-    if (seconds < 60) return std::to_string(seconds) + " " + Str(1198);
-    if (seconds == 60) return "1 " + Str(1063);
-    return std::to_string(seconds / 60) + " " + Str(1064);
+    if (seconds == 1) return "1 " + Str(tid::kSecond);
+    if (seconds < 60) return std::to_string(seconds) + " " + Str(tid::kSeconds);
+    if (seconds == 60) return "1 " + Str(tid::kMinute);
+    return std::to_string(seconds / 60) + " " + Str(tid::kMinutes);
 }
 
 std::string Averaging(int code) {
@@ -65,7 +66,7 @@ std::string Averaging(int code) {
         case 0: return Txt(txt::job_period_halfPeriod);
         case 1: return Txt(txt::job_period_onePeriod);
         case 2: return "200 ms";
-        case 3: return Str(1056);  // "1 second"
+        case 3: return Str(tid::kN1Second);  // "1 second"
         case 4: return Txt(txt::job_period_threeSeconds);
         case 5: return Txt(txt::job_period_fiveSeconds);
         case 6: return Txt(txt::job_period_tenSeconds);
@@ -77,8 +78,8 @@ std::string Averaging(int code) {
 
 std::string PowerAveraging(int code) {
     switch (code) {
-        case kPowerAveragingMinute: return Str(1054);
-        case kPowerAveragingSecond: return Str(1056);
+        case kPowerAveragingMinute: return Str(tid::kN1Minute);
+        case kPowerAveragingSecond: return Str(tid::kN1Second);
         default: return "";
     }
 }
@@ -90,7 +91,7 @@ int InputRangeVolts(const CMeasurementJob& job) {
 
 std::string SegmentList(const CMeasurementJob& job, const std::string& separator) {
     const int count = std::min<int>(job.NrMeasSectionsProg, kMeasSectionCount);
-    if (count <= 0) return Str(963);
+    if (count <= 0) return Str(tid::kNotProgrammed);
     std::string text;
     for (int n = 0; n < count; ++n)
         text += (n ? separator : std::string()) + SegmentLine(job, n);
@@ -114,9 +115,10 @@ std::string SegmentLine(const CMeasurementJob& job, int segment) {
 }
 
 std::string EventThresholds(const CMeasurementJob& job) {
-    std::string band = Msg(370, {Fixed(100 - job.VoltLowerThreshShort, 2, 5),
-                                 Fixed(job.VoltUpperThreshShort - 100, 2, 5)});
-    return Msg(371, {band, Fixed(job.NomVoltRawVal * 0.01, 0)});
+    std::string band = Msg(
+        tid::kTolerancePercentRange,
+        {Fixed(100 - job.VoltLowerThreshShort, 2, 5), Fixed(job.VoltUpperThreshShort - 100, 2, 5)});
+    return Msg(tid::kVoltsOfVolts, {band, Fixed(job.NomVoltRawVal * 0.01, 0)});
 }
 
 }  // namespace varelo::job_text

@@ -1,6 +1,7 @@
 #include "job/MeasurementPeriodPage.h"
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 
 namespace varelo {
 
@@ -50,7 +51,8 @@ PageCheck MeasurementPeriodPage::DeleteSegment(int selected, UserInterface& ui) 
         job_.NrMeasSectionsProg = int16_t(count - 1);
         return {};
     }
-    if (ui.Ask({779, Str(779), MessageIcon::Question, false, false}) == Answer::Yes) {
+    if (ui.Ask({779, Str(tid::kNoMeasurementSegmentSelectedDeleteAll), MessageIcon::Question, false,
+                false}) == Answer::Yes) {
         job_.NrMeasSectionsProg = 0;
         job_.NrMeasSectionsProgStart = {};
         job_.NrMeasSectionsProgEnd = {};

@@ -5,6 +5,7 @@
 
 #include "app/Settings.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "logger/ConfigurationFormat.h"
 #include "logger/LoggerProtocol.h"
 
@@ -53,10 +54,11 @@ bool CLoggerProtocol::ReadClamp(CLoggerInfo& info) {
         DecodeClamp(answer, info, diagnostics_);
     } else {
         diagnostics_.DataError(
-            Msg(742, {std::to_string(LastReceivedCount()), std::to_string(kClampLength)}));
+            Msg(tid::kNotSentSufficientDataCommandGet,
+                {std::to_string(LastReceivedCount()), std::to_string(kClampLength)}));
         uint8_t state = 0;
         if (SendByte(cmd::kWakeUp, 0) < 0 || Receive(&state, 1, 0, kQuietLastAttempt) < 0) {
-            diagnostics_.DataError(Str(745));
+            diagnostics_.DataError(Str(tid::kUnableRecoverFromCommandGetClamp));
             return false;
         }
     }

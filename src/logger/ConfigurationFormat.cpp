@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "logger/ByteReader.h"
 #include "logger/JobWireFormat.h"
 #include "logger/TestSum.h"
@@ -71,7 +72,7 @@ void DecodeClamp(std::span<const uint8_t> answer, CLoggerInfo& info, ProtocolDia
     ByteReader r(answer);
     uint8_t id = r.U8(0);
     if (id > 10) {
-        diag.Substitution(Msg(743, {std::to_string(id), "0"}));
+        diag.Substitution(Msg(tid::kDataReadedFromClampTypeId, {std::to_string(id), "0"}));
         id = 0;
     }
     info.ClampId = id;
@@ -83,7 +84,8 @@ void DecodeClamp(std::span<const uint8_t> answer, CLoggerInfo& info, ProtocolDia
     double whole = std::isfinite(current) ? std::trunc(double(current)) : 0.0;
     uint16_t maximum = whole >= 0 && whole <= 65535 ? uint16_t(whole) : 0;
     if (maximum == 0) {
-        diag.Substitution(Msg(744, {std::to_string(maximum), "1500"}));
+        diag.Substitution(
+            Msg(tid::kDataReadedFromMaximumClampCurrent, {std::to_string(maximum), "1500"}));
         maximum = 1500;
     }
     info.MaxClampCurr = maximum;
@@ -119,7 +121,8 @@ bool DecodeMaxNumbers(std::span<const uint8_t> answer, MaxNumbers& numbers,
     ByteReader r(answer);
     uint8_t computed = SumTestSum(r.Bytes(0, 6));
     if (answer.size() < kMaxNumbersLength || r.U8(6) != computed) {
-        diag.DataError(Msg(512, {std::to_string(r.U8(6)), std::to_string(computed)}));
+        diag.DataError(Msg(tid::kCommandReadMaxNumbersTestSum,
+                           {std::to_string(r.U8(6)), std::to_string(computed)}));
         return false;
     }
     auto positive = [&](size_t offset, int textId) {
@@ -142,7 +145,8 @@ StatusFields DecodeStatusFields(std::span<const uint8_t> answer, bool extendedFa
     if (std::string_view("0KUV").find(online) != std::string_view::npos && online != '\0') {
         f.onlineState = online;
     } else {
-        diag.DataError(Msg(402, {std::string(1, online), "?"}));
+        diag.DataError(
+            Msg(tid::kConfigurationDataParagraphStatusOnlineStatus, {std::string(1, online), "?"}));
     }
     JobStatusCounts& c = f.counts;
     c.intervalMemoryState = MemoryState(r.U8(34), 403, diag);
@@ -155,7 +159,8 @@ StatusFields DecodeStatusFields(std::span<const uint8_t> answer, bool extendedFa
     if (open <= 3) {
         c.incompleteEvents = open;
     } else {
-        std::string text = Msg(409, {std::to_string(open), "0"});
+        std::string text = Msg(tid::kConfigurationDataParagraphStatusNumberIncomplete,
+                               {std::to_string(open), "0"});
         if (multiJob)
             diag.DataError(std::move(text));
         else
@@ -189,8 +194,8 @@ void DecodeStatusHeader(std::span<const uint8_t> answer, CLoggerInfo& info,
     } else {
         static constexpr int kSubstitutes[6] = {97, 12, 1, 23, 58, 59};
         for (int i = 0; i < 6; ++i) {
-            diag.Substitution(
-                Msg(394 + i, {TwoChars(r, size_t(i) * 2), std::to_string(kSubstitutes[i])}));
+            diag.Substitution(Msg(tid::kConfigurationDataParagraphStatusDateTime + i,
+                                  {TwoChars(r, size_t(i) * 2), std::to_string(kSubstitutes[i])}));
         }
         info.InstrTime = CTimeStamp(1997, 12, 1, 23, 58, 59);
     }
@@ -203,7 +208,10 @@ void DecodeStatusHeader(std::span<const uint8_t> answer, CLoggerInfo& info,
         case 'f': letter = 'F'; break;
         case 'v': letter = 'V'; break;
         case 'k': letter = 'K'; break;
-        default: diag.DataError(Msg(375, {std::string(1, char(r.U8(35))), "K"})); break;
+        default:
+            diag.DataError(Msg(tid::kConfigurationDataParagraphStatusCurrentJob,
+                               {std::string(1, char(r.U8(35))), "K"}));
+            break;
     }
     switch (r.U8(32)) {
         case 'A':
@@ -212,7 +220,8 @@ void DecodeStatusHeader(std::span<const uint8_t> answer, CLoggerInfo& info,
         case 'V': break;
         case 'X': letter = char(letter - 'A' + 'a'); break;
         default:
-            diag.DataError(Msg(401, {std::string(1, char(r.U8(32))), "?"}));
+            diag.DataError(Msg(tid::kConfigurationDataParagraphStatusOperatingStatus,
+                               {std::string(1, char(r.U8(32))), "?"}));
             letter = '?';
             break;
     }

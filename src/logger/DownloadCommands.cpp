@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "logger/FirmwareImage.h"
 #include "logger/LoggerLink.h"
@@ -23,7 +24,9 @@ constexpr size_t kWriteMemoryHeader = 9;  // "W", type, 2 length and 5 address d
 
 bool CLoggerProtocol::StartBootDownload() {
     if (SendCommand('B', 597)) return true;
-    port_.Ui().ShowMessage(597, Str(597), MessageIcon::Warning);
+    port_.Ui().ShowMessage(tid::kMsgCommandStartDownloadCouldNotTransmitted,
+                           Str(tid::kMsgCommandStartDownloadCouldNotTransmitted),
+                           MessageIcon::Warning);
     return false;
 }
 
@@ -32,7 +35,8 @@ bool CLoggerProtocol::WriteMemory(char type, size_t length, uint32_t address,
     // A block reaching past the image would send bytes that are not the image's.
     if (length == 0 || length > 0xFF || address > 0xFFFFF ||
         size_t(address) + length > image.bytes.size()) {
-        diagnostics_.DataError(Msg(612, {"W" + std::string(1, type)}));
+        diagnostics_.DataError(
+            Msg(tid::kCommandWriteMemoryCouldNotTransmitted, {"W" + std::string(1, type)}));
         return false;
     }
     char header[kWriteMemoryHeader + 1];
@@ -42,7 +46,8 @@ bool CLoggerProtocol::WriteMemory(char type, size_t length, uint32_t address,
                  image.bytes.begin() + long(address + length));
     NoteCommand(uint8_t('W'));
     if (Send(block, kWriteMemoryDelayMs) < 0) {
-        diagnostics_.TransmissionError(Msg(612, {std::string(header)}));
+        diagnostics_.TransmissionError(
+            Msg(tid::kCommandWriteMemoryCouldNotTransmitted, {std::string(header)}));
         return false;
     }
     Pause(kWriteMemoryDelayMs);
@@ -57,7 +62,9 @@ bool CLoggerProtocol::WriteMemory(char type, size_t length, uint32_t address,
 
 bool CLoggerProtocol::StartCpuFlash() {
     if (!SendCommand('C', 597)) {
-        port_.Ui().ShowMessage(597, Str(597), MessageIcon::Warning);
+        port_.Ui().ShowMessage(tid::kMsgCommandStartDownloadCouldNotTransmitted,
+                               Str(tid::kMsgCommandStartDownloadCouldNotTransmitted),
+                               MessageIcon::Warning);
         return false;
     }
     // Erasing the flash takes the Logger a few seconds before it acknowledges.
@@ -65,8 +72,9 @@ bool CLoggerProtocol::StartCpuFlash() {
     uint8_t answer = 0;
     if (!ReceiveAnswer(&answer, 1, 598, kCpuFlashTimeoutMs)) return false;
     if (answer == 'C') return true;
-    diagnostics_.DataError(Str(599));
-    port_.Ui().ShowMessage(599, Str(599), MessageIcon::Warning);
+    diagnostics_.DataError(Str(tid::kMsgCommandStartDownloadCPUFlashModule));
+    port_.Ui().ShowMessage(tid::kMsgCommandStartDownloadCPUFlashModule,
+                           Str(tid::kMsgCommandStartDownloadCPUFlashModule), MessageIcon::Warning);
     return false;
 }
 
@@ -75,8 +83,9 @@ bool CLoggerProtocol::FinishCpuFlash() {
     uint8_t answer = 0;
     if (!ReceiveAnswer(&answer, 1, 601)) return false;
     if (answer == 'c') return true;
-    diagnostics_.DataError(Str(602));
-    port_.Ui().ShowMessage(602, Str(602), MessageIcon::Warning);
+    diagnostics_.DataError(Str(tid::kMsgCommandFinishDownloadCPUFlashModule));
+    port_.Ui().ShowMessage(tid::kMsgCommandFinishDownloadCPUFlashModule,
+                           Str(tid::kMsgCommandFinishDownloadCPUFlashModule), MessageIcon::Warning);
     return false;
 }
 
@@ -85,7 +94,8 @@ bool CLoggerProtocol::Restart() {
     uint8_t answer = 0;
     if (SendByte('R', 0) < 0 ||
         Receive(&answer, 1, config_.maxResponseTime + kRestartExtraMs, 0) < 0 || answer != '+') {
-        diagnostics_.DataError(Msg(376, {std::string(1, char(answer))}));
+        diagnostics_.DataError(
+            Msg(tid::kMsgAcknowledgeCharacterNotCorrectStateUse, {std::string(1, char(answer))}));
         return false;
     }
     return true;

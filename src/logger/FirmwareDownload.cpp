@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "logger/LoggerProtocol.h"
 #include "logger/ReadResults.h"
@@ -43,7 +44,8 @@ bool IsBootRamBootProgram(const CLoggerInfo& info) {
 }
 
 void ShowWrongState(UserInterface& ui, unsigned currentState, unsigned requiredStates) {
-    ui.ShowMessage(376, FunctionAbortedText(currentState, requiredStates), MessageIcon::Stop);
+    ui.ShowMessage(tid::kMsgAcknowledgeCharacterNotCorrectStateUse,
+                   FunctionAbortedText(currentState, requiredStates), MessageIcon::Stop);
 }
 
 }  // namespace
@@ -62,7 +64,10 @@ FirmwareDownload::RangeRead FirmwareDownload::ReadRange(const std::string& secti
     std::string value = software_.Read(section, key);
     if (value.empty()) {
         if (i > 1) return RangeRead::Done;
-        ui_.ShowMessage(354, Msg(354, {software_.Path(), section}), MessageIcon::Warning);
+        ui_.ShowMessage(
+            tid::kMsgErrorSoftwareInformationFileKeyNo,
+            Msg(tid::kMsgErrorSoftwareInformationFileKeyNo, {software_.Path(), section}),
+            MessageIcon::Warning);
         return RangeRead::Failed;
     }
     auto start = HexField(value.substr(0, 5));
@@ -73,7 +78,10 @@ FirmwareDownload::RangeRead FirmwareDownload::ReadRange(const std::string& secti
     }
     // Blocks are cut from the image buffer, so a range must lie inside it.
     if (*start > *end || *end >= FirmwareImage::kSize) {
-        ui_.ShowMessage(351, Msg(351, {software_.Path(), key, value}), MessageIcon::Warning);
+        ui_.ShowMessage(
+            tid::kMsgAddressErrorSoftwareInformationFileKey,
+            Msg(tid::kMsgAddressErrorSoftwareInformationFileKey, {software_.Path(), key, value}),
+            MessageIcon::Warning);
         return RangeRead::Failed;
     }
     range = {*start, *end};
@@ -89,7 +97,9 @@ bool FirmwareDownload::SendRanges(const std::string& section, const BlockPlan& p
         if (read == RangeRead::Done) break;
         if (plan.limit && (range.start == range.end || range.end > plan.limit)) {
             const std::string key = std::to_string(i) + "-Start/Ende";
-            ui_.ShowMessage(351, Msg(351, {software_.Path(), key, software_.Read(section, key)}),
+            ui_.ShowMessage(tid::kMsgAddressErrorSoftwareInformationFileKey,
+                            Msg(tid::kMsgAddressErrorSoftwareInformationFileKey,
+                                {software_.Path(), key, software_.Read(section, key)}),
                             MessageIcon::Warning);
             return false;
         }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 
 namespace varelo {
@@ -112,7 +113,9 @@ bool ReadHexImage(const std::string& path, FirmwareImage& image, UserInterface& 
                 case RecordResult::End: return true;
                 case RecordResult::Fail: return false;
                 case RecordResult::Malformed:
-                    ui.ShowMessage(359, Msg(359, {path, std::to_string(lineNumber)}),
+                    ui.ShowMessage(tid::kMsgErrorWhileInterpretingIntelHexFile,
+                                   Msg(tid::kMsgErrorWhileInterpretingIntelHexFile,
+                                       {path, std::to_string(lineNumber)}),
                                    MessageIcon::Warning);
                     return false;
             }

@@ -4,6 +4,7 @@
 
 #include "app/Settings.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "logger/ConfigurationFormat.h"
 #include "logger/JobWireFormat.h"
@@ -37,7 +38,8 @@ bool CLoggerProtocol::ReadJobBlock(std::span<uint8_t, kJobReadBlockSize + 1> ans
     uint8_t computed = XorTestSum(answer.first(kJobReadBlockSize));
     if (answer[kJobReadBlockSize] == computed) return true;
     diagnostics_.DataError(
-        Msg(429, {std::to_string(answer[kJobReadBlockSize]), std::to_string(computed)}));
+        Msg(tid::kCommandReadMeasurementJobDataTest,
+            {std::to_string(answer[kJobReadBlockSize]), std::to_string(computed)}));
     return false;
 }
 
@@ -67,17 +69,17 @@ int CLoggerProtocol::WriteMeasurementJob(const CMeasurementJob& job) {
     std::array<uint8_t, kJobWriteBlockSize> block = EncodeJob(job, extendedFamily_);
     uint8_t computed = XorTestSum(block);
     if (Send(block, 0) < 0) {
-        diagnostics_.TransmissionError(Str(504));
+        diagnostics_.TransmissionError(Str(tid::kDataCommandWriteMeasurementJobCould));
         return 0;
     }
     StoreJobImage(settings_, "JobA_VamorToKelvaro.BIN", block);
     uint8_t answer = 0;
     if (Receive(&answer, 1, config_.maxResponseTime + 4000, 0) < 0) {
-        diagnostics_.DataError(Str(505));
+        diagnostics_.DataError(Str(tid::kNotSentTestSumCommandWrite));
         return 0;
     }
     if (answer == computed) return 1;
-    diagnostics_.DataError(Str(506));
+    diagnostics_.DataError(Str(tid::kCommandWriteMeasurementJobTestSum));
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/Settings.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/TextKeys.h"
 #include "app/UserInterface.h"
 #include "logger/FirmwareDownload.h"
@@ -64,21 +65,28 @@ OperationResult CLoggerOperations::RefuseJobWrite(const CMeasurementJob& job,
                                                   const CLoggerInfo& info) {
     UserInterface& ui = link_.Ui();
     if (editor.extendedFamily && info.ClampId != editor.clampId) {
-        ui.ShowMessage(282, Str(282), MessageIcon::Stop);
+        ui.ShowMessage(tid::kMsgTypeConnectedClampOtherThanClamp,
+                       Str(tid::kMsgTypeConnectedClampOtherThanClamp), MessageIcon::Stop);
         return OperationResult::Refused;
     }
     if (job.JobType == kJobTimeActivated && info.InstrTime > job.ProgStartMeas &&
-        ui.Ask({319, Str(319)}) != Answer::Yes)
+        ui.Ask({319, Str(tid::kStartTimeProgrammedLiesPastAccording)}) != Answer::Yes)
         return OperationResult::Refused;
     if (const int question = ReplaceQuestion(info.OperatingState);
         question != 0 && ui.Ask({question, Str(question)}) != Answer::Yes)
         return OperationResult::Refused;
     if (job.PowSysNomFreq != 50 && job.PowSysNomFreq != 60) {
-        ui.ShowMessage(785, Msg(785, {std::to_string(job.PowSysNomFreq)}), MessageIcon::Warning);
+        ui.ShowMessage(
+            tid::kMsgJobBeenDefinedNominalFrequencyHz,
+            Msg(tid::kMsgJobBeenDefinedNominalFrequencyHz, {std::to_string(job.PowSysNomFreq)}),
+            MessageIcon::Warning);
         return OperationResult::Refused;
     }
     if (job.PowSysNomVolt != 230 && job.PowSysNomVolt != 120) {
-        ui.ShowMessage(786, Msg(786, {std::to_string(job.PowSysNomVolt)}), MessageIcon::Warning);
+        ui.ShowMessage(
+            tid::kMsgJobBeenDefinedNominalVoltageV,
+            Msg(tid::kMsgJobBeenDefinedNominalVoltageV, {std::to_string(job.PowSysNomVolt)}),
+            MessageIcon::Warning);
         return OperationResult::Refused;
     }
     return OperationResult::Done;
@@ -90,7 +98,8 @@ CLoggerOperations::FirmwareNeed CLoggerOperations::DecideFirmwareUpdate(const CL
     UserInterface& ui = link_.Ui();
     SoftwareInformation software(info, ui, firmwareFolder_);
     if (!software.SupportsMeasurementFunction(kFirmwareFunction, -1, -1)) {
-        ui.ShowMessage(776, Str(776), MessageIcon::Warning);
+        ui.ShowMessage(tid::kMsgLoggerDoesNotSupportSelectedMeasurement,
+                       Str(tid::kMsgLoggerDoesNotSupportSelectedMeasurement), MessageIcon::Warning);
         return FirmwareNeed::Refused;
     }
     const std::string boot = software.BootProgramVersion();
@@ -137,21 +146,24 @@ bool CLoggerOperations::WriteJob(CLoggerProtocol& protocol, const CMeasurementJo
     UserInterface& ui = link_.Ui();
     protocol.Connect(0);
     if (protocol.Connect(info, 0) != CLoggerProtocol::kConnected) {
-        ui.ShowMessage(811, Str(811), MessageIcon::Stop);
+        ui.ShowMessage(tid::kMsgLoggerErrorConnectionStateLoggerIncorrect,
+                       Str(tid::kMsgLoggerErrorConnectionStateLoggerIncorrect), MessageIcon::Stop);
         protocol.EndConnection();
         return false;
     }
     if (info.MeasurementFunction() != kFirmwareFunction) {
-        ui.ShowMessage(809, Str(809), MessageIcon::Stop);
+        ui.ShowMessage(tid::kMsgLoggerErrorMeasurementFunctionMeasurementFunction,
+                       Str(tid::kMsgLoggerErrorMeasurementFunctionMeasurementFunction),
+                       MessageIcon::Stop);
         protocol.EndConnection();
         return false;
     }
     if (settings_.ReadInt(setting::AutoTimeSync) == 1) {
-        ui.SetStatusText(Str(1201));
+        ui.SetStatusText(Str(tid::kSetDateTime));
         CTimeStamp time = NextPcSecond();
         time.AddSeconds(kClockLeadSeconds);
         WriteDateTime(protocol, time);
-        ui.SetStatusText(Str(57345));
+        ui.SetStatusText(Str(tid::kReady));
     }
     if (window) window->SetJobPosition(kJobBytes / 2);
     // Firmware before generation 1 knows only the function A job.

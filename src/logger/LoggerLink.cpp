@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 
 namespace varelo {
@@ -43,7 +44,7 @@ std::string CLoggerLink::MessageText(const SerialFailure& f, const std::string& 
 }
 
 std::string CLoggerLink::LineErrorTexts(uint32_t errorFlags) {
-    if (errorFlags & line_error::kMode) return Str(725) + "\n";
+    if (errorFlags & line_error::kMode) return Str(tid::kSelectedModeNotSupportedOrDevice) + "\n";
     const std::pair<uint32_t, int> kTexts[] = {
         {line_error::kBreak, 726},
         {line_error::kFraming, 727},

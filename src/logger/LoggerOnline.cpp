@@ -1,4 +1,5 @@
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "logger/LoggerLink.h"
 #include "logger/OnlineSession.h"
 
@@ -18,12 +19,15 @@ std::unique_ptr<COnlineSession> CLoggerOperations::StartOnline() {
     if (!protocol) return nullptr;
     auto session = std::make_unique<COnlineSession>(std::move(protocol), info, link_.GetClock());
     if (info.OperatingState == 'K') {
-        link_.Ui().ShowMessage(1097, Str(1097), MessageIcon::Stop);
+        link_.Ui().ShowMessage(tid::kMsgOnlineRequiresValidJobSavedLogger,
+                               Str(tid::kMsgOnlineRequiresValidJobSavedLogger), MessageIcon::Stop);
         return nullptr;
     }
     // Only function A firmware of the extended family answers "O".
     if (info.MeasurementFunction() != kMeasFuncA || !info.IsExtendedFamily()) {
-        link_.Ui().ShowMessage(1089, Str(1089), MessageIcon::Stop);
+        link_.Ui().ShowMessage(tid::kMsgConnectedLoggerDoesNotSupportRequested,
+                               Str(tid::kMsgConnectedLoggerDoesNotSupportRequested),
+                               MessageIcon::Stop);
         return nullptr;
     }
     SoftwareInformation(info, link_.Ui(), firmwareFolder_)

@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/TextKeys.h"
 #include "app/UserInterface.h"
 #include "logger/JobWireFormat.h"
@@ -66,7 +67,7 @@ int SendChecked(CLoggerProtocol& protocol, uint8_t command, std::span<const uint
 OperationResult ReportWrite(UserInterface& ui, const CLoggerProtocol& protocol, int failedText,
                             const std::string& done) {
     if (failedText != 0) {
-        ui.SetStatusText(Str(57345));
+        ui.SetStatusText(Str(tid::kReady));
         ui.ShowMessage(failedText, protocol.Diagnostics().texts.back(), MessageIcon::Stop);
         return OperationResult::Failed;
     }
@@ -134,7 +135,8 @@ std::unique_ptr<CLoggerProtocol> CLoggerOperations::ConnectStep(CLoggerInfo& inf
     auto protocol = NewProtocol();
     if (protocol->Connect(info, flags) == CLoggerProtocol::kConnected) return protocol;
     protocol.reset();
-    link_.Ui().ShowMessage(322, Str(322), MessageIcon::Warning);
+    link_.Ui().ShowMessage(tid::kMsgCannotConnect, Str(tid::kMsgCannotConnect),
+                           MessageIcon::Warning);
     return nullptr;
 }
 
@@ -155,32 +157,34 @@ OperationResult CLoggerOperations::StopMeasurement() {
     std::unique_ptr<CLoggerProtocol> protocol;
     {
         WaitCursor wait(ui);
-        ui.SetStatusText(Str(280));
+        ui.SetStatusText(Str(tid::kTestingLoggerStatusPleaseWait));
         protocol = ConnectStep(info, 0);
     }
-    ui.SetStatusText(Str(57345));
+    ui.SetStatusText(Str(tid::kReady));
     if (!protocol) return OperationResult::Failed;
 
     OperationResult result = OperationResult::Refused;
     if (!IsActive(info.OperatingState)) {
-        ui.ShowMessage(880, Str(880), MessageIcon::None);
-    } else if (ui.Ask({257, Str(257), MessageIcon::Warning, true, false}) == Answer::Yes) {
+        ui.ShowMessage(tid::kMsgJobNotActive, Str(tid::kMsgJobNotActive), MessageIcon::None);
+    } else if (ui.Ask({257, Str(tid::kWarningCommandWillAbortActiveJob), MessageIcon::Warning, true,
+                       false}) == Answer::Yes) {
         result = OperationResult::Failed;
-        ui.SetStatusText(Str(1199));
+        ui.SetStatusText(Str(tid::kSendingSTOPCommand));
         uint8_t answer = 0;
         if (protocol->SendByte(kStopCommand, 0) >= 0) {
             link_.GetClock().Sleep(kStopPauseMs);
             // The Logger's answer to the wake-up after the stop only has to arrive.
             if (protocol->SendByte(cmd::kWakeUp, 0) >= 0 &&
                 protocol->Receive(&answer, 1, 0, 0) >= 0) {
-                ui.SetStatusText(Str(57345));
-                ui.ShowMessage(882, Str(882), MessageIcon::None);
+                ui.SetStatusText(Str(tid::kReady));
+                ui.ShowMessage(tid::kMsgJobBeenStoppedSuccessfully,
+                               Str(tid::kMsgJobBeenStoppedSuccessfully), MessageIcon::None);
                 result = OperationResult::Done;
             }
         }
     }
     protocol->EndConnection();
-    ui.SetStatusText(Str(57345));
+    ui.SetStatusText(Str(tid::kReady));
     return result;
 }
 
@@ -249,7 +253,7 @@ OperationResult CLoggerOperations::SetDateTime() {
         // The wait cursor ends however the connection went, a port that did not open included.
         WaitCursor wait(ui);
         if (protocol->Connect(0) != CLoggerProtocol::kConnected) return OperationResult::Failed;
-        ui.SetStatusText(Str(1201));
+        ui.SetStatusText(Str(tid::kSetDateTime));
         time = choice.usePcClock ? NextPcSecond() : choice.picked;
         failedText = WriteDateTime(*protocol, time);
         protocol->EndConnection();

@@ -4,6 +4,7 @@
 
 #include "app/PortNaming.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "logger/LoggerLink.h"
 #include "logger/WireCommandCatalogue.h"
@@ -134,7 +135,8 @@ int CLoggerProtocol::EvaluateState(uint8_t state, unsigned flags) {
             break;
         default: break;
     }
-    diagnostics_.DataError(Msg(376, {std::string(1, char(state))}));
+    diagnostics_.DataError(
+        Msg(tid::kMsgAcknowledgeCharacterNotCorrectStateUse, {std::string(1, char(state))}));
     return kNoAnswer;
 }
 
@@ -178,7 +180,7 @@ bool CLoggerProtocol::SelectJob(uint16_t job) {
     const uint8_t block[] = {cmd::kSelectJob, static_cast<uint8_t>(job)};
     NoteCommand(cmd::kSelectJob);
     if (Send(block, 0) < 0) {
-        diagnostics_.TransmissionError(Str(426));
+        diagnostics_.TransmissionError(Str(tid::kCommandSelectJobCouldNotTransmitted));
         return false;
     }
     uint8_t answer = 0;  // its value carries no meaning

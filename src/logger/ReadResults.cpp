@@ -6,6 +6,7 @@
 #include "app/Settings.h"
 #include "app/ShellRules.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/TextKeys.h"
 #include "app/UserInterface.h"
 #include "logger/LoggerProtocol.h"
@@ -192,11 +193,12 @@ ReadResultsOutcome ReadResults(CLoggerLink& port, Settings& settings, UserInterf
     // A Logger in its boot program cannot be identified either; only the transfer's own
     // connection names the state it found.
     if (result != CLoggerProtocol::kConnected) {
-        ui.ShowMessage(322, Str(322), MessageIcon::Warning);
+        ui.ShowMessage(tid::kMsgCannotConnect, Str(tid::kMsgCannotConnect), MessageIcon::Warning);
         return outcome;
     }
     if (info.MeasurementFunction() != kMeasFuncA || info.DeviceFamily() == 300) {
-        ui.ShowMessage(1089, Str(1089), MessageIcon::Stop);
+        ui.ShowMessage(tid::kMsgConnectedLoggerDoesNotSupportRequested,
+                       Str(tid::kMsgConnectedLoggerDoesNotSupportRequested), MessageIcon::Stop);
         return outcome;
     }
     const int refusal = StateRefusal(info.OperatingState, job, info);
@@ -210,7 +212,8 @@ ReadResultsOutcome ReadResults(CLoggerLink& port, Settings& settings, UserInterf
 
     const bool functionA = info.jobFunction[job] == kMeasFuncA;
     std::string path;
-    if (!ui.ChooseSaveFile(Msg(343, {functionA ? "A" : "P"}), Str(functionA ? 1024 : 1031), "VXM",
+    if (!ui.ChooseSaveFile(Msg(tid::kMeasurementFunctionSaveMeasurement, {functionA ? "A" : "P"}),
+                           Str(functionA ? 1024 : 1031), "VXM",
                            settings.ReadString(setting::SavePathMeasurementfile), path))
         return outcome;
     RememberMeasurementFolder(settings, path);

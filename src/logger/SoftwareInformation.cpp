@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "logger/LoggerInfoTexts.h"
 #include "measurement/MeasurementJob.h"
@@ -61,7 +62,9 @@ std::string SoftwareInformation::Read(const std::string& section, const std::str
 }
 
 void SoftwareInformation::ShowEntryError(const std::string& section, const std::string& key) {
-    ui_.ShowMessage(352, Msg(352, {path_, section, key}), MessageIcon::Warning);
+    ui_.ShowMessage(tid::kMsgErrorSoftwareInformationFileSectionKey,
+                    Msg(tid::kMsgErrorSoftwareInformationFileSectionKey, {path_, section, key}),
+                    MessageIcon::Warning);
 }
 
 bool SoftwareInformation::ReadChecked(const std::string& section, const std::string& key,
@@ -77,7 +80,8 @@ bool SoftwareInformation::ImagePath(const std::string& imageSection, std::string
     if (!ReadChecked(imageSection, "IntelHexDatei", 5, name)) return false;
     path = deviceFolder_ + "/" + name;
     if (FileIsReadable(path)) return true;
-    ui_.ShowMessage(350, Msg(350, {path}), MessageIcon::Warning);
+    ui_.ShowMessage(tid::kMsgErrorFindingFileFileNotFound,
+                    Msg(tid::kMsgErrorFindingFileFileNotFound, {path}), MessageIcon::Warning);
     return false;
 }
 
@@ -177,10 +181,11 @@ bool SoftwareInformation::CheckFirmwareCompatibility(uint32_t function, int f, i
     if (info_.MeasurementFunction() != function) return true;
     bool cpuEqual = VersionNumber(cpu) == VersionNumber(info_.VersionCPU);
     if (cpuEqual && VersionNumber(dsp) == VersionNumber(info_.VersionDSP)) return true;
-    std::string text = Str(235) + " " + Str(cpuEqual ? 218 : 216) + ": " +
-                       (cpuEqual ? info_.VersionDSP : info_.VersionCPU) + "\n" + Str(191) + ": " +
-                       (cpuEqual ? dsp : cpu) + "\n\n" + Str(778);
-    ui_.ShowMessage(778, text, MessageIcon::Warning);
+    std::string text = Str(tid::kLogger) + " " + Str(cpuEqual ? 218 : 216) + ": " +
+                       (cpuEqual ? info_.VersionDSP : info_.VersionCPU) + "\n" +
+                       Str(tid::kCDROMVersion) + ": " + (cpuEqual ? dsp : cpu) + "\n\n" +
+                       Str(tid::kMsgCDROMSoftwareVersionLoggerCPU);
+    ui_.ShowMessage(tid::kMsgCDROMSoftwareVersionLoggerCPU, text, MessageIcon::Warning);
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "logger/ByteReader.h"
 
 namespace varelo {
@@ -110,7 +111,8 @@ bool DecodeEvent(std::span<const uint8_t> data, CEventRecord& event,
     const int phase = r.U8(1);
     event.Phase = int16_t(phase);
     if (phase < 1 || phase > kLastPhase) {
-        diagnostics.Substitution(Msg(566, {std::to_string(phase), std::to_string(kLastPhase)}));
+        diagnostics.Substitution(Msg(tid::kEventDataPhaseValueSubstitutedValue,
+                                     {std::to_string(phase), std::to_string(kLastPhase)}));
         event.Phase = kLastPhase;
     }
     const WireTime start(r, 2);
@@ -126,15 +128,15 @@ bool DecodeEvent(std::span<const uint8_t> data, CEventRecord& event,
         event.EndDateTime = Substitute(kEventEndSubstitute);
     }
     if (event.StartDateTime.Compare(event.EndDateTime) >= 0) {
-        diagnostics.Substitution(Str(581));
-        diagnostics.Substitution(Msg(582, {TimeText(event.StartDateTime)}));
-        diagnostics.Substitution(Msg(583, {TimeText(event.EndDateTime)}));
+        diagnostics.Substitution(Str(tid::kEventDataEndTimeStartTime));
+        diagnostics.Substitution(Msg(tid::kEventDataStartTime, {TimeText(event.StartDateTime)}));
+        diagnostics.Substitution(Msg(tid::kEventDataEndTime, {TimeText(event.EndDateTime)}));
         event.EndDateTime = OneMillisecondAfter(event.StartDateTime);
     }
     event.Val = r.I16(16);
     if (event.Val < 0) {
-        diagnostics.Substitution(
-            Msg(584, {std::to_string(event.Val), std::to_string(kMaxEventVal)}));
+        diagnostics.Substitution(Msg(tid::kEventDataEventVoltageValueSubstituted,
+                                     {std::to_string(event.Val), std::to_string(kMaxEventVal)}));
         event.Val = kMaxEventVal;
     }
     return true;

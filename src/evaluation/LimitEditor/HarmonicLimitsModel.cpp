@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "evaluation/LimitValues.h"
 
 namespace varelo {
@@ -30,19 +31,23 @@ CHarmonicLimitsModel::CHarmonicLimitsModel(Mode mode, const CLimitValues& limits
 LimitCheck CHarmonicLimitsModel::Set(const std::string& order, const std::string& value) {
     long long n = 0;
     if (!ParseInteger(order, n) || n < kFirstOrder || n > kLastOrder)
-        return {171, Msg(171, {std::to_string(kFirstOrder), std::to_string(kLastOrder)}), kOrder};
+        return {171,
+                Msg(tid::kRankHarmonicMustWithin,
+                    {std::to_string(kFirstOrder), std::to_string(kLastOrder)}),
+                kOrder};
     double v = 0;
     const bool number = ParseDecimal(value, v);
     v = RoundTo2(v);
     if (!number || (mode_ == Mode::Voltage && (v < 0 || v > 100)))
-        return {166, Msg(166, {"0", "100"}), kValue};
+        return {166, Msg(tid::kValueLimitValueMustWithinPercent, {"0", "100"}), kValue};
     lists_.SetSelected({int(n), float(v)});
     return {};
 }
 
 LimitCheck CHarmonicLimitsModel::Accept(const std::string& thd) {
     double v = 0;
-    if (!ParseDecimal(thd, v)) return {166, Msg(166, {"0", "100"}), kThd};
+    if (!ParseDecimal(thd, v))
+        return {166, Msg(tid::kValueLimitValueMustWithinPercent, {"0", "100"}), kThd};
     thd_ = float(RoundTo2(v));
     limits_.fill(0);
     for (const LimitItem& item : lists_.Right())

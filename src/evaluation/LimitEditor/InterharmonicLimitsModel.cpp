@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "evaluation/LimitValues.h"
 
 namespace varelo {
@@ -41,11 +42,13 @@ LimitCheck CInterharmonicLimitsModel::Set(std::string& frequency, const std::str
         if (f > 0 && f % nominal_ == 0) f -= 5;  // a harmonic frequency: the bin below
         frequency = std::to_string(f);
     }
-    if (f < 5 || f > 3000) return {164, Msg(164, {"5", "3000"}), kFrequency};
+    if (f < 5 || f > 3000)
+        return {164, Msg(tid::kFrequencyMustWithinHzHz, {"5", "3000"}), kFrequency};
     double v = 0;
     const bool number = ParseDecimal(value, v);
     v = RoundTo2(v);
-    if (!number || v < 0 || v > 100) return {166, Msg(166, {"0", "100"}), kValue};
+    if (!number || v < 0 || v > 100)
+        return {166, Msg(tid::kValueLimitValueMustWithinPercent, {"0", "100"}), kValue};
     const std::string bin = BinText(int(f), nominal_);
     auto same = std::find_if(items_.begin(), items_.end(), [&](const LimitItem& item) {
         return BinText(item.key, nominal_) == bin;
@@ -54,7 +57,8 @@ LimitCheck CInterharmonicLimitsModel::Set(std::string& frequency, const std::str
         *same = {int(f), float(v)};
         return {};
     }
-    if (items_.size() >= kMaxItems) return {169, Str(169), kFrequency};
+    if (items_.size() >= kMaxItems)
+        return {169, Str(tid::kMaximum10LimitValuesInterharmonicsCan), kFrequency};
     CLimitItemLists::Insert(items_, {int(f), float(v)});
     return {};
 }

@@ -7,6 +7,7 @@
 
 #include "app/FileErrorMessage.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "evaluation/LimitEditor/HarmonicLimitsModel.h"
 #include "evaluation/LimitEditor/InterharmonicLimitsModel.h"
@@ -237,8 +238,9 @@ std::string CLimitEditorModel::LeaveField(LimitField field, const std::string& t
 std::array<std::string, 3> CLimitEditorModel::HistogramLabels(const std::string& histogram) {
     char value[16];
     std::snprintf(value, sizeof value, "%3s", histogram.c_str());
-    return {std::string(value) + " " + Str(1131), FormatPrintf(Str(1132), {std::string(value)}),
-            FormatPrintf(Str(1133), {std::string(value)})};
+    return {std::string(value) + " " + Str(tid::kPercentOfTime),
+            FormatPrintf(Str(tid::kPercentTimeFlickerPlt), {std::string(value)}),
+            FormatPrintf(Str(tid::kPercentTimeUnbalance), {std::string(value)})};
 }
 
 LimitCheck CLimitEditorModel::TakeOver(const LimitFieldTexts& showing) {

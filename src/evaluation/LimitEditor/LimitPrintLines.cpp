@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "evaluation/LimitEditor/LimitEditorText.h"
 #include "evaluation/LimitValues.h"
 
@@ -68,10 +69,14 @@ std::vector<LimitPrintLine> LimitPrintLines(const CLimitValues& l, const std::st
     lines.push_back(Row(Str(kWithinTolerance), histogram, "%"));
 
     lines.push_back(Heading(kVoltageVariations));
-    lines.push_back(Row(Msg(844, {histogram}), FormatFixed2(l.NplusTol95), "%"));
-    lines.push_back(Row(Msg(839, {histogram}), FormatFixed2(l.NminusTol95), "%"));
-    lines.push_back(Row(Msg(844, {"100"}), FormatFixed2(l.NplusTol100), "%"));
-    lines.push_back(Row(Msg(839, {"100"}), FormatFixed2(l.NminusTol100), "%"));
+    lines.push_back(Row(Msg(tid::kPositiveTolerancePercentTime844, {histogram}),
+                        FormatFixed2(l.NplusTol95), "%"));
+    lines.push_back(Row(Msg(tid::kNegativeTolerancePercentTime839, {histogram}),
+                        FormatFixed2(l.NminusTol95), "%"));
+    lines.push_back(
+        Row(Msg(tid::kPositiveTolerancePercentTime844, {"100"}), FormatFixed2(l.NplusTol100), "%"));
+    lines.push_back(Row(Msg(tid::kNegativeTolerancePercentTime839, {"100"}),
+                        FormatFixed2(l.NminusTol100), "%"));
 
     lines.push_back(Row(Str(kAllowedEvents), std::to_string(l.NrEvents), {}));
     lines.push_back(Row(Str(kInterruptionLimit), std::to_string(l.InterruptionLimit), "%"));
@@ -90,7 +95,8 @@ std::vector<LimitPrintLine> LimitPrintLines(const CLimitValues& l, const std::st
     }
 
     lines.push_back(Row(Str(kFlickerPst), FormatFixed2(l.FlickPst), "Pst"));
-    lines.push_back(Row(Msg(829, {histogram}), FormatFixed2(l.FlickPlt), "Plt"));
+    lines.push_back(
+        Row(Msg(tid::kFlickerPltPercentTime, {histogram}), FormatFixed2(l.FlickPlt), "Plt"));
     lines.push_back(Row(Str(kUnbalance), FormatFixed2(l.VoltUnbal), "%"));
 
     lines.push_back(Heading(kSignalling));
@@ -105,10 +111,14 @@ std::vector<LimitPrintLine> LimitPrintLines(const CLimitValues& l, const std::st
 
     lines.push_back(Heading(kLineFrequency));
     lines.push_back(Row(Str(kFundamental), std::to_string(l.PowSysNomFreq), "Hz"));
-    lines.push_back(Row(Msg(834, {"99.5"}), std::to_string(l.FplusTol95), "%"));
-    lines.push_back(Row(Msg(832, {"99.5"}), std::to_string(l.FminusTol95), "%"));
-    lines.push_back(Row(Str(833), std::to_string(l.FplusTol100), "%"));
-    lines.push_back(Row(Str(831), std::to_string(l.FminusTol100), "%"));
+    lines.push_back(
+        Row(Msg(tid::kPositiveTolerancePercentTime, {"99.5"}), std::to_string(l.FplusTol95), "%"));
+    lines.push_back(
+        Row(Msg(tid::kNegativeTolerancePercentTime, {"99.5"}), std::to_string(l.FminusTol95), "%"));
+    lines.push_back(
+        Row(Str(tid::kPositiveTolerance100PercentTime), std::to_string(l.FplusTol100), "%"));
+    lines.push_back(
+        Row(Str(tid::kNegativeTolerance100PercentTime), std::to_string(l.FminusTol100), "%"));
 
     lines.push_back(Row(Str(kThdV), FormatFixed2(l.THD), "%"));
     lines.push_back(Row(Str(kThdI), FormatFixed2(l.CurrTHD), "%"));

@@ -1,6 +1,7 @@
 #include "evaluation/LimitEditor/SignallingLimitsModel.h"
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "evaluation/LimitValues.h"
 
 namespace varelo {
@@ -30,11 +31,15 @@ LimitCheck CSignallingLimitsModel::Set(std::string& frequency, const std::string
         frequency = std::to_string(f);
     }
     if (f < kLowest || f > kHighest)
-        return {164, Msg(164, {std::to_string(kLowest), std::to_string(kHighest)}), kFrequency};
+        return {
+            164,
+            Msg(tid::kFrequencyMustWithinHzHz, {std::to_string(kLowest), std::to_string(kHighest)}),
+            kFrequency};
     double v = 0;
     const bool number = ParseDecimal(value, v);
     v = RoundTo2(v);
-    if (!number || v < 0 || v > 100) return {166, Msg(166, {"0", "100"}), kValue};
+    if (!number || v < 0 || v > 100)
+        return {166, Msg(tid::kValueLimitValueMustWithinPercent, {"0", "100"}), kValue};
     lists_.SetSelected({int(f), float(v)});
     return {};
 }

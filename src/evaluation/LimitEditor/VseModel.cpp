@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 
 namespace varelo {
 
@@ -53,7 +54,10 @@ void CVseModel::Standard() {
 LimitCheck CVseModel::Set(const std::string& order, const std::string& value, int& row) {
     long long n = 0;
     if (!ParseInteger(order, n) || n < kFirstOrder || n > kLastOrder)
-        return {171, Msg(171, {std::to_string(kFirstOrder), std::to_string(kLastOrder)}), kOrder};
+        return {171,
+                Msg(tid::kRankHarmonicMustWithin,
+                    {std::to_string(kFirstOrder), std::to_string(kLastOrder)}),
+                kOrder};
     double v = 0;
     if (!ParseDecimal(value, v)) v = 0;
     v = std::max(RoundTo2(v), 0.0);
@@ -70,7 +74,8 @@ LimitCheck CVseModel::Accept(const std::string& ratedCurrent, const std::string&
         double v = 0;
         if (!ParseDecimal(*texts[i], v)) v = 0;
         values[i] = RoundTo2(v);
-        if (!(values[i] > 0)) return {1378, Msg(1378, {kLabels[i], "0.0"}), i};
+        if (!(values[i] > 0))
+            return {1378, Msg(tid::kValueMustGreaterThan, {kLabels[i], "0.0"}), i};
     }
     inputs_.ratedCurrent = float(values[0]);
     inputs_.ratedPower = float(values[1]);

@@ -5,6 +5,7 @@
 
 #include "app/FileErrorMessage.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
 #include "app/UserInterface.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
@@ -30,7 +31,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::string DefaultName(const std::string& dataFolder, const std::string& code) {
-    return dataFolder + "/" + Str(197) + code + Str(199);
+    return dataFolder + "/" + Str(tid::kDefaultFilePrefix) + code + Str(tid::kAoaFileExtension);
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ std::string DefaultAoaPath(const std::string& dataFolder, const std::string& lan
 bool IsReservedAoaPath(const std::string& path, const std::string& dataFolder) {
     const size_t characters = Characters(path);
     if (characters < kCodeAndExtension) return false;
-    const std::string reserved = dataFolder + "/" + Str(197);
+    const std::string reserved = dataFolder + "/" + Str(tid::kDefaultFilePrefix);
     return SameIgnoringCase(Utf8Prefix(path, characters - kCodeAndExtension), reserved);
 }
 
