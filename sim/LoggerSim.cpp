@@ -1,7 +1,6 @@
 #include "sim/LoggerSim.h"
 
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,27 +19,11 @@ LoggerSim::~LoggerSim() {
 }
 
 bool LoggerSim::Start(std::string& error) {
-    if (thread_.joinable()) return true;
-    if (!pty_.Open(error)) return false;
-    stopEvent_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (stopEvent_ < 0) {
-        error = std::string("eventfd: ") + std::strerror(errno);
-        pty_.Close();
-        return false;
-    }
-    thread_ = std::thread(&LoggerSim::Serve, this);
-    return true;
+    return service_.Start(error, [this] { Serve(); });
 }
 
 void LoggerSim::Stop() {
-    if (thread_.joinable()) {
-        uint64_t one = 1;
-        (void)!::write(stopEvent_, &one, sizeof one);
-        thread_.join();
-    }
-    if (stopEvent_ >= 0) ::close(stopEvent_);
-    stopEvent_ = -1;
-    pty_.Close();
+    service_.Stop();
 }
 
 void LoggerSim::RegisterHandler(uint8_t command, CommandHandler handler, size_t dataLength) {
@@ -69,7 +52,7 @@ void LoggerSim::SetPower(Power power) {
 }
 
 void LoggerSim::Serve() {
-    pollfd fds[2] = {{pty_.MasterFd(), POLLIN, 0}, {stopEvent_, POLLIN, 0}};
+    pollfd fds[2] = {{service_.Pty().MasterFd(), POLLIN, 0}, {service_.StopEvent(), POLLIN, 0}};
     for (;;) {
         fds[0].revents = fds[1].revents = 0;
         int ready = ::poll(fds, 2, PollTimeout());
@@ -82,7 +65,7 @@ void LoggerSim::Serve() {
             ExpirePendingCommand();
         } else if (fds[0].revents & POLLIN) {
             uint8_t buffer[256];
-            ssize_t n = ::read(pty_.MasterFd(), buffer, sizeof buffer);
+            ssize_t n = ::read(service_.Pty().MasterFd(), buffer, sizeof buffer);
             for (ssize_t i = 0; i < n; ++i)
                 HandleByte(buffer[i]);
         } else if (fds[0].revents) {
@@ -136,7 +119,7 @@ void LoggerSim::Finish(LoggerEngine::Outcome outcome) {
 }
 
 void LoggerSim::Send(std::span<const uint8_t> bytes) {
-    pty_.WriteAll(bytes, stopEvent_);
+    service_.Pty().WriteAll(bytes, service_.StopEvent());
 }
 
 bool LoggerSim::WaitUntil(std::chrono::steady_clock::time_point time) {
@@ -144,7 +127,7 @@ bool LoggerSim::WaitUntil(std::chrono::steady_clock::time_point time) {
         time - std::chrono::steady_clock::now());
     if (left.count() <= 0) return true;
     const timespec wait{time_t(left.count() / 1'000'000'000), long(left.count() % 1'000'000'000)};
-    pollfd stop{stopEvent_, POLLIN, 0};
+    pollfd stop{service_.StopEvent(), POLLIN, 0};
     return ::ppoll(&stop, 1, &wait, nullptr) == 0;
 }
 

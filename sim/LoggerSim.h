@@ -5,11 +5,10 @@
 #include <mutex>
 #include <span>
 #include <string>
-#include <thread>
 
 #include "sim/CommandLog.h"
 #include "sim/LoggerEngine.h"
-#include "sim/PseudoTerminal.h"
+#include "sim/PtyService.h"
 
 namespace varelo::sim {
 
@@ -31,7 +30,7 @@ public:
     bool Start(std::string& error);
     // Stops serving and closes the pseudo-terminal; harmless when not started.
     void Stop();
-    const std::string& SlavePath() const { return pty_.SlavePath(); }
+    const std::string& SlavePath() const { return service_.SlavePath(); }
 
     // Adds or replaces the handler of a command byte, e.g. a test's own command; the Logger
     // takes dataLength bytes after the command byte before the handler runs.
@@ -62,12 +61,10 @@ private:
     // False when a stop is requested before the time.
     bool WaitUntil(std::chrono::steady_clock::time_point time);
 
-    PseudoTerminal pty_;
+    PtyService service_;
     mutable std::mutex engineMutex_;
     LoggerEngine engine_;
     CommandLog log_;
-    std::thread thread_;
-    int stopEvent_ = -1;
     int baud_ = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "sim/TraceReplay.h"
 
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,27 +25,11 @@ TraceReplay::~TraceReplay() {
 }
 
 bool TraceReplay::Start(std::string& error) {
-    if (thread_.joinable()) return true;
-    if (!pty_.Open(error)) return false;
-    stopEvent_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (stopEvent_ < 0) {
-        error = std::string("eventfd: ") + std::strerror(errno);
-        pty_.Close();
-        return false;
-    }
-    thread_ = std::thread(&TraceReplay::Serve, this);
-    return true;
+    return service_.Start(error, [this] { Serve(); });
 }
 
 void TraceReplay::Stop() {
-    if (thread_.joinable()) {
-        uint64_t one = 1;
-        (void)!::write(stopEvent_, &one, sizeof one);
-        thread_.join();
-    }
-    if (stopEvent_ >= 0) ::close(stopEvent_);
-    stopEvent_ = -1;
-    pty_.Close();
+    service_.Stop();
 }
 
 std::string TraceReplay::Divergence() const {
@@ -63,7 +46,7 @@ void TraceReplay::Diverge(std::string text) {
 
 void TraceReplay::Serve() {
     if (!plan_.steps.empty() && plan_.steps.front().request.empty()) Schedule(plan_.steps[step_++]);
-    pollfd fds[2] = {{pty_.MasterFd(), POLLIN, 0}, {stopEvent_, POLLIN, 0}};
+    pollfd fds[2] = {{service_.Pty().MasterFd(), POLLIN, 0}, {service_.StopEvent(), POLLIN, 0}};
     for (;;) {
         SendDue();
         fds[0].revents = fds[1].revents = 0;
@@ -75,7 +58,7 @@ void TraceReplay::Serve() {
         if (fds[1].revents) return;
         if (fds[0].revents & POLLIN) {
             uint8_t buffer[256];
-            const ssize_t n = ::read(pty_.MasterFd(), buffer, sizeof buffer);
+            const ssize_t n = ::read(service_.Pty().MasterFd(), buffer, sizeof buffer);
             for (ssize_t i = 0; i < n; ++i)
                 Take(buffer[i]);
         } else if (fds[0].revents) {
@@ -118,7 +101,7 @@ void TraceReplay::SendDue() {
     const Clock::time_point now = Clock::now();
     size_t sent = 0;
     while (sent < pending_.size() && pending_[sent].due <= now) {
-        if (!pty_.WriteAll(pending_[sent].bytes, stopEvent_)) break;
+        if (!service_.Pty().WriteAll(pending_[sent].bytes, service_.StopEvent())) break;
         ++sent;
     }
     pending_.erase(pending_.begin(), pending_.begin() + long(sent));

@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "sim/PseudoTerminal.h"
+#include "sim/PtyService.h"
 #include "sim/ReplayPlan.h"
 
 namespace varelo::sim {
@@ -28,7 +27,7 @@ public:
 
     bool Start(std::string& error);
     void Stop();
-    const std::string& SlavePath() const { return pty_.SlavePath(); }
+    const std::string& SlavePath() const { return service_.SlavePath(); }
 
     // The steps whose request came as traced.
     size_t StepsMatched() const { return matched_; }
@@ -50,9 +49,7 @@ private:
     void Diverge(std::string text);
 
     ReplayPlan plan_;
-    PseudoTerminal pty_;
-    std::thread thread_;
-    int stopEvent_ = -1;
+    PtyService service_;
     size_t step_ = 0;       // the step whose request comes next
     size_t requestAt_ = 0;  // bytes of it received
     std::atomic<size_t> matched_{0};
