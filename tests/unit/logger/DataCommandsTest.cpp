@@ -9,11 +9,11 @@
 #include "logger/LoggerLink.h"
 #include "logger/LoggerProtocol.h"
 #include "logger/StatisticEventWireFormat.h"
-#include "logger/TestSum.h"
 #include "measurement/EventRecord.h"
 #include "measurement/IntervalRecord.h"
 #include "measurement/StatisticSegment.h"
 #include "support/FakeSerialDevice.h"
+#include "support/LoggerAnswer.h"
 #include "support/RecordingUserInterface.h"
 #include "support/SimulatedClock.h"
 #include "support/TempDir.h"
@@ -22,12 +22,7 @@ namespace varelo {
 namespace {
 
 using test::FakeSerialDevice;
-
-// Data bytes with the test sum after them, which `damage` is added to.
-std::vector<uint8_t> Answer(std::vector<uint8_t> data, int damage = 0) {
-    data.push_back(uint8_t(XorTestSum(data) + damage));
-    return data;
-}
+using test::WithXorTestSum;
 
 // A Logger whose answers to the data commands ("m", "x", "T", "E") come from a queue; an
 // empty queue answers nothing.
@@ -74,8 +69,8 @@ protected:
 
 TEST_F(DataCommandsTest, IntervalRepeatsWithXUntilTheTestSumIsRight) {
     for (int i = 0; i < 3; ++i)
-        answers.push_back(Answer(IntervalP(0x40), 1));
-    answers.push_back(Answer(IntervalP(0x40)));
+        answers.push_back(WithXorTestSum(IntervalP(0x40), 1));
+    answers.push_back(WithXorTestSum(IntervalP(0x40)));
     CIntervalRecord record;
     bool empty = true;
     ASSERT_EQ(protocol.ReadIntervalP(1, record, 0, empty), 1);
@@ -83,7 +78,7 @@ TEST_F(DataCommandsTest, IntervalRepeatsWithXUntilTheTestSumIsRight) {
     EXPECT_EQ(commands, "mxxx");
     EXPECT_EQ(record.Status, 0x40);
     EXPECT_EQ(record.DateTime, CTimeStamp(2024, 1, 1, 0, 10, 0));
-    const auto sent = Answer(IntervalP(0x40));
+    const auto sent = WithXorTestSum(IntervalP(0x40));
     const std::string wrong =
         Msg(509, {std::to_string(uint8_t(sent.back() + 1)), std::to_string(sent.back())});
     EXPECT_EQ(protocol.Diagnostics().texts, std::vector<std::string>(3, wrong));
@@ -92,7 +87,7 @@ TEST_F(DataCommandsTest, IntervalRepeatsWithXUntilTheTestSumIsRight) {
 
 TEST_F(DataCommandsTest, IntervalFailsAfterFourBadAnswers) {
     for (int i = 0; i < 4; ++i)
-        answers.push_back(Answer(std::vector<uint8_t>(kIntervalADataSize, 3), 1));
+        answers.push_back(WithXorTestSum(std::vector<uint8_t>(kIntervalADataSize, 3), 1));
     CIntervalRecord record;
     bool empty = false;
     EXPECT_EQ(protocol.ReadIntervalA(1, record, empty), 0);
@@ -112,7 +107,7 @@ TEST_F(DataCommandsTest, LostIntervalAnswersAreQuietUntilTheLastAttempt) {
 }
 
 TEST_F(DataCommandsTest, ErasedIntervalIsEmptyAndNotDecoded) {
-    answers.push_back(Answer(std::vector<uint8_t>(kIntervalPDataSize, 0xFF)));
+    answers.push_back(WithXorTestSum(std::vector<uint8_t>(kIntervalPDataSize, 0xFF)));
     EXPECT_EQ(answers.back().back(), 0x00);
     CIntervalRecord record;
     record.Status = 7;
@@ -137,11 +132,11 @@ TEST_F(DataCommandsTest, StatisticAndEventAnswersAreCheckedOnce) {
     const uint8_t date[7] = {24, 1, 1, 1, 0, 0, 0};
     std::copy(date, date + 7, segment.begin() + 1);
     segment[0] = 0x20;
-    answers.push_back(Answer(segment, 1));
-    answers.push_back(Answer(segment));
+    answers.push_back(WithXorTestSum(segment, 1));
+    answers.push_back(WithXorTestSum(segment));
     CStatisticSegment s;
     EXPECT_EQ(protocol.ReadStatisticSegment(1, s), 0);
-    const auto good = Answer(segment);
+    const auto good = WithXorTestSum(segment);
     EXPECT_EQ(protocol.Diagnostics().texts.back(),
               Msg(555, {std::to_string(uint8_t(good.back() + 1)), std::to_string(good.back())}));
     ASSERT_EQ(protocol.ReadStatisticSegment(2, s), 1);
@@ -151,11 +146,11 @@ TEST_F(DataCommandsTest, StatisticAndEventAnswersAreCheckedOnce) {
     std::vector<uint8_t> event(kEventDataSize, 0);
     const uint8_t times[16] = {0, 2, 24, 1, 1, 1, 0, 0, 10, 24, 1, 1, 1, 0, 1, 0};
     std::copy(times, times + 16, event.begin());
-    answers.push_back(Answer(event, 1));
-    answers.push_back(Answer(event));
+    answers.push_back(WithXorTestSum(event, 1));
+    answers.push_back(WithXorTestSum(event));
     CEventRecord e;
     EXPECT_EQ(protocol.ReadEvent(1, e), 0);
-    const auto goodEvent = Answer(event);
+    const auto goodEvent = WithXorTestSum(event);
     EXPECT_EQ(protocol.Diagnostics().texts.back(),
               Msg(565, {std::to_string(uint8_t(goodEvent.back() + 1)),
                         std::to_string(goodEvent.back())}));

@@ -8,11 +8,11 @@
 #include "logger/IntervalWireFormat.h"
 #include "logger/LoggerLink.h"
 #include "logger/LoggerProtocol.h"
-#include "logger/TestSum.h"
 #include "logger/WireTraceDecoder.h"
 #include "measurement/IntervalRecord.h"
 #include "platform/TracingSerialDevice.h"
 #include "support/FakeSerialDevice.h"
+#include "support/LoggerAnswer.h"
 #include "support/RecordingUserInterface.h"
 #include "support/SimulatedClock.h"
 #include "support/TempDir.h"
@@ -21,13 +21,9 @@ namespace varelo {
 namespace {
 
 using test::FakeSerialDevice;
+using test::WithXorTestSum;
 using Kind = WireTraceEvent::Kind;
 using Sum = DecodedTraceEvent::Sum;
-
-std::vector<uint8_t> WithXorSum(std::vector<uint8_t> data, int damage = 0) {
-    data.push_back(uint8_t(XorTestSum(data) + damage));
-    return data;
-}
 
 // The protocol over a traced fake Logger whose answers to "m" and "x" come from a queue; an
 // empty queue answers nothing.
@@ -75,9 +71,9 @@ protected:
 // counted as commands nor taken for an answer.
 TEST_F(TracedProtocolTest, ARetriedIntervalIsTracedUnderItsCommand) {
     const std::vector<uint8_t> interval(kIntervalPDataSize, 0x11);
-    answers.push_back(WithXorSum(interval, 1));
+    answers.push_back(WithXorTestSum(interval, 1));
     answers.push_back({});  // the first repeat is lost
-    answers.push_back(WithXorSum(interval));
+    answers.push_back(WithXorTestSum(interval));
     CIntervalRecord record;
     bool empty = false;
     ASSERT_EQ(protocol.ReadIntervalP(1, record, 2, empty), 1);
