@@ -78,6 +78,8 @@ std::span<const Command> MeasurementCommands();
 std::span<const Command> PrintCommands();
 std::span<const Command> ReferenceCommands();
 std::span<const Command> ReportCommands();
+std::span<const Command> CompareCommands();
+std::span<const Command> MergeCommands();
 std::span<const Command> TimeplotCommands();
 std::span<const Command> ListCommands();
 std::span<const Command> ExportFileCommands();

@@ -40,7 +40,7 @@ void PrintTable(const TableSummary& t) {
             bool merged = part == 0 ? row.mergedMaximum : row.mergedShare;
             for (int p = 0; p < 3; ++p) {
                 if (!t.phases[size_t(p)]) continue;
-                size_t cell = size_t(part * 3 + (merged ? 1 : p));
+                const size_t cell = row.CellIndex(part, p);
                 if (merged && p != 1 && t.phases[1]) {
                     std::printf(" %14s", "");
                     continue;
@@ -101,11 +101,10 @@ void WriteJson(const CVamor800Doc& doc, const TableSummary& t, const CDisDipTabl
         Json r = {
             {"label", row.label}, {"unit", row.unit}, {"limit", row.limit}, {"header", row.header}};
         for (int part = 0; part < 2; ++part) {
-            bool merged = part == 0 ? row.mergedMaximum : row.mergedShare;
             Json& cells = r[part == 0 ? "maximum" : "share"] = Json::array();
             for (int p = 0; p < 3; ++p) {
                 if (!t.phases[size_t(p)]) continue;
-                size_t cell = size_t(part * 3 + (merged ? 1 : p));
+                const size_t cell = row.CellIndex(part, p);
                 cells.push_back({{"value", row.cells[cell]},
                                  {"limitReached", row.marks[cell] != SummaryRow::kNone}});
             }

@@ -18,6 +18,7 @@
 #include "document/MeasurementTexts.h"
 #include "evaluation/EventClassification.h"
 #include "evaluation/LimitValueFile.h"
+#include "measurement/FirstInterval.h"
 #include "measurement/IntervalNormalisation.h"
 #include "measurement/MeasurementChannel.h"
 #include "platform/Paths.h"
@@ -30,12 +31,6 @@ namespace {
 
 constexpr int kEn50160Intervals = 1008;
 constexpr int kEn50160IntervalSeconds = 600;
-
-// Hour, minute and, when one is set, weekday of a segment bound against an interval's time.
-bool MatchesSectionTime(const CTimeStamp& bound, const CTimeStamp& t) {
-    if (bound.hour != t.hour || bound.minute != t.minute) return false;
-    return bound.weekday == 0 || bound.weekday == t.ComputeWeekday();
-}
 
 }  // namespace
 
@@ -142,23 +137,8 @@ void CVamor800Doc::CheckEn50160Period() {
                         MessageIcon::Information);
 }
 
-bool CVamor800Doc::FirstGapExplainedBySection() const {
-    CTimeStamp first = data_.intervals[0].DateTime;
-    CTimeStamp secondStart = data_.intervals[1].DateTime;
-    secondStart.AddSeconds(-data_.job.Interval);
-    for (int n = 0; n < std::min<int>(data_.job.NrMeasSectionsProg, kMeasSectionCount); ++n) {
-        if (MatchesSectionTime(data_.job.NrMeasSectionsProgEnd[size_t(n)], first) &&
-            MatchesSectionTime(data_.job.NrMeasSectionsProgStart[size_t(n)], secondStart))
-            return true;
-    }
-    return false;
-}
-
 void CVamor800Doc::CheckFirstInterval() {
-    if (data_.intervals.size() < 2) return;
-    CTimeStamp expected = data_.intervals[0].DateTime;
-    expected.AddSeconds(data_.job.Interval);
-    if (expected == data_.intervals[1].DateTime || FirstGapExplainedBySection()) return;
+    if (!FirstIntervalMisrecorded(data_.job, data_.intervals)) return;
     char share[32];
     std::snprintf(share, sizeof share, "%.2f",
                   100.0 / double(std::max<uint32_t>(data_.job.NrInterval, 1)));

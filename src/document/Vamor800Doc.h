@@ -141,7 +141,6 @@ private:
     void PrepareRecords();
     void CheckEn50160Period();
     void CheckFirstInterval();
-    bool FirstGapExplainedBySection() const;
 
     std::vector<int> channelList_;
     ValueListHandOver valueList_;

@@ -25,6 +25,11 @@ struct SummaryRow {
     std::array<std::string, 6> cells;  // maximum L1-L3, then x % value L1-L3
     std::array<int, 6> marks{};
 
+    // The cell a phase (0-2) shows in a part (0 maximum, 1 share): a merged part shows L2's.
+    size_t CellIndex(int part, int phase) const {
+        const bool merged = part == 0 ? mergedMaximum : mergedShare;
+        return size_t(part * 3 + (merged ? 1 : phase));
+    }
     void SetMaximum(int phase, const std::string& text, bool reached) {
         cells[size_t(phase)] = text;
         marks[size_t(phase)] = reached ? kMaximumReached : kNone;
