@@ -1,6 +1,9 @@
 // The options several commands share, and the list of every command.
 #include "cli/Commands.h"
 
+#include "cli/Arguments.h"
+#include "evaluation/LimitSetLibrary.h"
+
 namespace varelo {
 
 Option PortOption() {
@@ -20,9 +23,21 @@ Option JsonOption(std::string_view help) {
     return FlagOption("json", help);
 }
 
-Option LimitsOption() {
-    return ValueOption("limits", "FILE.GWD",
-                       "evaluate against this limit value level file instead of the set one");
+std::vector<Option> LimitOptions() {
+    return {ValueOption("limits", "FILE.GWD",
+                        "evaluate against this limit value level file instead of the set one"),
+            ValueOption("limit-set", "NAME",
+                        "evaluate against this shipped limit set (see limits list)")};
+}
+
+std::optional<std::string> LimitFileArgument(Arguments& args) {
+    const auto file = args.Value("limits");
+    const auto name = args.Value("limit-set");
+    if (file && name) args.Fail("--limits and --limit-set exclude each other");
+    if (!name) return file;
+    if (auto path = LimitSetPath(*name)) return path;
+    args.Fail("no shipped limit set is called " + *name + "; varelo-cli limits list names them");
+    return std::nullopt;
 }
 
 std::vector<Option> OutputOptions(std::string_view file) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,7 +50,11 @@ Option PortOption();   // --port N, the serial port COM<N>
 Option BaudOption();   // --baud RATE
 Option TraceOption();  // --trace FILE, the wire trace of a Logger command
 Option JsonOption(std::string_view help = "print the result as JSON");
-Option LimitsOption();                // --limits FILE.GWD
+// --limits FILE.GWD or --limit-set NAME, one of the shipped sets.
+std::vector<Option> LimitOptions();
+// The limit file those options name: none when neither was given; a usage problem when both
+// were, or when no shipped set has the name.
+std::optional<std::string> LimitFileArgument(Arguments& args);
 std::vector<Option> PeriodOptions();  // --from DATE --to DATE
 // --output FILE --force --json of the exports
 std::vector<Option> OutputOptions(std::string_view file);

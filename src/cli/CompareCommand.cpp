@@ -128,7 +128,7 @@ void WriteJson(const CVamor800Doc& a, const CVamor800Doc& b, const SummaryCompar
 
 int Compare(CliContext& context, Arguments& args) {
     const bool json = args.Flag("json");
-    const auto limits = args.Value("limits");
+    const auto limits = LimitFileArgument(args);
     const std::vector<std::string> files = args.Positionals();
     if (files.size() != 2) args.Fail("name two measurement files");
     if (!args.Problems().empty()) return kExitUsage;
@@ -152,11 +152,9 @@ int Compare(CliContext& context, Arguments& args) {
 }
 
 const Command kCommands[] = {
-    {"compare",
-     "compare A.VXM B.VXM [--limits FILE.GWD] [--json]",
+    {"compare", "compare A.VXM B.VXM [--limits FILE.GWD|--limit-set NAME] [--json]",
      "the table summaries of two measurements side by side, their differences and changed verdicts",
-     Compare,
-     {LimitsOption(), JsonOption()},
+     Compare, LimitOptions() + std::vector<Option>{JsonOption()},
      "compare before.VXM after.VXM --json"},
 };
 

@@ -153,9 +153,10 @@ int Evaluate(CliContext& context, Arguments& args) {
 }
 
 const Command kCommands[] = {
-    {"evaluate", "evaluate FILE [--limits FILE.GWD] [--from DATE --to DATE] [--json]",
+    {"evaluate",
+     "evaluate FILE [--limits FILE.GWD|--limit-set NAME] [--from DATE --to DATE] [--json]",
      "evaluate a measurement file against EN50160 limits", Evaluate,
-     std::vector<Option>{LimitsOption()} + PeriodOptions() + std::vector<Option>{JsonOption()},
+     LimitOptions() + PeriodOptions() + std::vector<Option>{JsonOption()},
      "evaluate week.VXM --limits mine.gwd --json"},
 };
 

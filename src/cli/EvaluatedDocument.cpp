@@ -8,7 +8,7 @@
 namespace varelo {
 
 int OpenEvaluatedDocument(CliContext& context, Arguments& args, CVamor800Doc& doc) {
-    const auto limits = args.Value("limits");
+    const auto limits = LimitFileArgument(args);
     const auto from = args.Value("from");
     const auto to = args.Value("to");
     const auto files = args.Positionals();

@@ -131,9 +131,9 @@ int Itic(CliContext& context, Arguments& args) {
 }
 
 const Command kCommands[] = {
-    {"itic", "itic FILE [--limits FILE.GWD] [--from DATE --to DATE] [--json]",
+    {"itic", "itic FILE [--limits FILE.GWD|--limit-set NAME] [--from DATE --to DATE] [--json]",
      "events against the ITI (CBEMA) and SEMI F47 tolerance curves", Itic,
-     std::vector<Option>{LimitsOption()} + PeriodOptions() + std::vector<Option>{JsonOption()},
+     LimitOptions() + PeriodOptions() + std::vector<Option>{JsonOption()},
      "itic week.VXM --from 2026-03-02 --to 2026-03-03"},
 };
 

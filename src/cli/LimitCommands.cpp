@@ -13,6 +13,7 @@
 #include "evaluation/LimitEditor/InterharmonicLimitsModel.h"
 #include "evaluation/LimitEditor/LimitEditorModel.h"
 #include "evaluation/LimitEditor/SignallingLimitsModel.h"
+#include "evaluation/LimitSetLibrary.h"
 #include "evaluation/LimitValueFile.h"
 #include "evaluation/LimitValues.h"
 #include "platform/Json.h"
@@ -177,8 +178,9 @@ bool Refused(CliContext& context, const LimitCheck& check) {
 
 // The editor's sub-dialogs without windows: each pair is one "Set", then OK.
 bool SetHarmonics(CliContext& context, CLimitEditorModel& model, bool current,
-                  const std::vector<std::string>& pairs, const std::optional<std::string>& vse) {
-    if (pairs.empty() && !vse) return true;
+                  const std::vector<std::string>& pairs, const std::optional<std::string>& vse,
+                  const std::optional<std::string>& thd) {
+    if (pairs.empty() && !vse && !thd) return true;
     CHarmonicLimitsModel harmonics = model.Harmonics(current);
     if (vse) {
         CVseModel calculation(harmonics.Vse());
@@ -197,7 +199,7 @@ bool SetHarmonics(CliContext& context, CLimitEditorModel& model, bool current,
         SplitPair(pair, order, value);
         if (Refused(context, harmonics.Set(order, value))) return false;
     }
-    if (Refused(context, harmonics.Accept(harmonics.ThdText()))) return false;
+    if (Refused(context, harmonics.Accept(thd.value_or(harmonics.ThdText())))) return false;
     model.TakeHarmonics(harmonics);
     return true;
 }
@@ -222,6 +224,8 @@ int Set(CliContext& context, Arguments& args) {
     const auto signalling = args.Values("signalling");
     const auto interharmonics = args.Values("interharmonic");
     const auto vse = args.Value("vse");
+    const auto thd = args.Value("thd");
+    const auto currentThd = args.Value("current-thd");
     const auto words = args.Positionals();
     if (!output || output->empty()) args.Fail("--output names the limit value level file to write");
     if (words.empty()) args.Fail("name the limit value level file to start from");
@@ -266,8 +270,8 @@ int Set(CliContext& context, Arguments& args) {
     if (Refused(context, model.TakeOver(fields))) return kExitFailed;
     using Signalling = CSignallingLimitsModel;
     using Interharmonics = CInterharmonicLimitsModel;
-    if (!SetHarmonics(context, model, false, harmonics, std::nullopt) ||
-        !SetHarmonics(context, model, true, currents, vse) ||
+    if (!SetHarmonics(context, model, false, harmonics, std::nullopt, thd) ||
+        !SetHarmonics(context, model, true, currents, vse, currentThd) ||
         !SetBins<Signalling>(context, model.Signalling(), signalling,
                              [&](const Signalling& m) { model.TakeSignalling(m); }) ||
         !SetBins<Interharmonics>(context, model.Interharmonics(), interharmonics,
@@ -275,6 +279,27 @@ int Set(CliContext& context, Arguments& args) {
         return kExitFailed;
     if (!model.SaveTo(*output)) return kExitFailed;
     std::printf("Limit value level file written: %s\n", model.FileName().c_str());
+    return kExitOk;
+}
+
+int List(CliContext&, Arguments& args) {
+    const bool json = args.Flag("json");
+    if (!args.Positionals().empty()) args.Fail("limits list takes no file");
+    if (!args.Problems().empty()) return kExitUsage;
+    Json sets = Json::array();
+    for (const LimitSet& set : ShippedLimitSets()) {
+        if (json) {
+            sets.push_back({{"name", set.name},
+                            {"file", set.path},
+                            {"frequency", set.frequency},
+                            {"text", set.text}});
+            continue;
+        }
+        // The description's first line is enough to choose by.
+        const std::string text = set.text.substr(0, set.text.find_first_of("\r\n"));
+        std::printf("%-22s %2d Hz  %s\n", set.name.c_str(), set.frequency, text.c_str());
+    }
+    if (json) std::printf("%s\n", JsonText(sets).c_str());
     return kExitOk;
 }
 
@@ -313,14 +338,22 @@ const Command kCommands[] = {
      Show,
      {JsonOption()},
      "limits show En50160-50Hz.gwd"},
+    {"limits list",
+     "limits list [--json]",
+     "list the limit sets shipped with the program, by the names --limit-set takes",
+     List,
+     {JsonOption()},
+     "limits list"},
     {"limits set",
      "limits set F.GWD --output G.GWD [FIELD=VALUE...] [--harmonic N=V] [--current-harmonic N=V] "
-     "[--signalling F=V] [--interharmonic F=V] [--vse IA,SA,SKV]",
+     "[--thd V] [--current-thd V] [--signalling F=V] [--interharmonic F=V] [--vse IA,SA,SKV]",
      "change a limit value level file by the editor's rules",
      Set,
      {ValueOption("output", "G.GWD", "the changed limit value level file to write"),
       ListOption("harmonic", "N=V", "the limit of voltage harmonic N in percent (repeatable)"),
       ListOption("current-harmonic", "N=V", "the limit of current harmonic N (repeatable)"),
+      ValueOption("thd", "V", "the limit of the voltage THD in percent"),
+      ValueOption("current-thd", "V", "the limit of the current THD in percent"),
       ListOption("signalling", "F=V", "the mains signalling limit at F Hz (repeatable)"),
       ListOption("interharmonic", "F=V", "the interharmonic limit at F Hz (repeatable)"),
       ValueOption("vse", "IA,SA,SKV", "the VSE values")},

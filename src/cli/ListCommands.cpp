@@ -116,7 +116,7 @@ void WriteExceedingsText(const ExceedingsReport& report, PhaseLabels labels) {
 int Exceedings(CliContext& context, Arguments& args) {
     const bool json = args.Flag("json");
     const bool status = args.Flag("status");
-    auto limits = args.Value("limits");
+    auto limits = LimitFileArgument(args);
     const std::vector<int> channels = ReadChannels(args);
     if (channels.empty()) args.Fail("name at least one channel with --channel");
     if (channels.size() > size_t(ExceedingsChannelChoice::kMaximum))
@@ -182,11 +182,12 @@ int Values(CliContext& context, Arguments& args) {
 
 const Command kCommands[] = {
     {"exceedings",
-     "exceedings FILE --channel ID ... [--status] [--limits FILE.GWD] [--json]",
-     "every interval in which a chosen quantity reached its limit",
-     Exceedings,
-     {ListOption("channel", "ID", "a quantity to look at, such as 1011 (repeat for more)"),
-      FlagOption("status", "the interval status as well"), LimitsOption(), JsonOption()},
+     "exceedings FILE --channel ID ... [--status] [--limits FILE.GWD|--limit-set NAME] [--json]",
+     "every interval in which a chosen quantity reached its limit", Exceedings,
+     std::vector<Option>{
+         ListOption("channel", "ID", "a quantity to look at, such as 1011 (repeat for more)"),
+         FlagOption("status", "the interval status as well"), JsonOption()} +
+         LimitOptions(),
      "exceedings week.VXM --channel 1011 --channel 2011 --status"},
     // "values" already prints the channels as CSV; this is the value list's own text.
     {"value-list",

@@ -139,7 +139,7 @@ void WriteJson(const CVamor800Doc& doc, const BlockReport& r) {
 
 int Report(CliContext& context, Arguments& args, bool critical) {
     const bool json = args.Flag("json");
-    auto limits = args.Value("limits");
+    auto limits = LimitFileArgument(args);
     auto files = args.Positionals();
     if (files.size() != 1) args.Fail("name one measurement file");
     if (!args.Problems().empty()) return kExitUsage;
@@ -170,17 +170,12 @@ int Critical(CliContext& context, Arguments& args) {
 }
 
 const Command kCommands[] = {
-    {"statistics",
-     "statistics FILE [--limits FILE.GWD] [--json]",
-     "the statistical values of a measurement file",
-     Statistics,
-     {LimitsOption(), JsonOption()},
-     "statistics week.VXM --json"},
-    {"critical",
-     "critical FILE [--limits FILE.GWD] [--json]",
-     "the most critical values of a measurement file",
-     Critical,
-     {LimitsOption(), JsonOption()},
+    {"statistics", "statistics FILE [--limits FILE.GWD|--limit-set NAME] [--json]",
+     "the statistical values of a measurement file", Statistics,
+     LimitOptions() + std::vector<Option>{JsonOption()}, "statistics week.VXM --json"},
+    {"critical", "critical FILE [--limits FILE.GWD|--limit-set NAME] [--json]",
+     "the most critical values of a measurement file", Critical,
+     LimitOptions() + std::vector<Option>{JsonOption()},
      "critical week.VXM --limits En50160-50Hz.gwd"},
 };
 

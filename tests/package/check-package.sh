@@ -43,7 +43,8 @@ for path in ./usr/bin/varelo ./usr/bin/varelo-cli ./usr/bin/logger-sim \
     ./usr/share/man/man1/varelo.1.gz ./usr/share/man/man1/varelo-cli.1.gz \
     ./usr/share/man/man1/logger-sim.1.gz ./usr/share/doc/varelo/changelog.gz \
     ./usr/share/bash-completion/completions/varelo-cli \
-    ./usr/share/varelo/En50160-50Hz.gwd ./usr/share/varelo/VareloENG.lng \
+    ./usr/share/varelo/En50160-50Hz.gwd ./usr/share/varelo/IEEE519-69kV-60Hz.gwd \
+    ./usr/share/varelo/VareloENG.lng \
     ./usr/share/varelo/VareloGER.lng ./usr/share/varelo/Default-ENG.aoa \
     ./usr/share/varelo/Access-template-A.ini ./usr/share/varelo/firmware/ \
     ./usr/share/applications/varelo.desktop ./usr/share/mime/packages/varelo.xml \
