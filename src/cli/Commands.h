@@ -81,6 +81,7 @@ std::span<const Command> ReportCommands();
 std::span<const Command> TimeplotCommands();
 std::span<const Command> ListCommands();
 std::span<const Command> ExportFileCommands();
+std::span<const Command> PqdifCommands();
 std::span<const Command> ExportDatabaseCommands();
 std::span<const Command> DerivedFileCommands();
 std::span<const Command> AoaCommands();
