@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "export/pqdif/PqdifChannelMap.h"
+#include "export/pqdif/PqdifContent.h"
 #include "measurement/MeasurementChannel.h"
 #include "platform/Json.h"
 #include "support/RunProgram.h"
