@@ -87,8 +87,10 @@ bool PqdifWriter::Add(const Guid& recordType, const Element& body) {
     if (compress_ && records_ > 0) {
         uLongf size = compressBound(uLong(bytes.size()));
         std::vector<uint8_t> packed(size);
-        if (compress2(packed.data(), &size, bytes.data(), uLong(bytes.size()),
-                      Z_DEFAULT_COMPRESSION) != Z_OK)
+        // The fastest level: a year packs to about a third of the plain file (higher levels
+        // gain little more) in about the time the ASCII export takes.
+        if (compress2(packed.data(), &size, bytes.data(), uLong(bytes.size()), Z_BEST_SPEED) !=
+            Z_OK)
             return Fail("the record could not be compressed");
         packed.resize(size);
         bytes = std::move(packed);
