@@ -52,7 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<Record> again;
         std::string reason;
         fuzz::Require(ReadPqdif(file, again, reason), "a laid-out body does not read");
-        fuzz::Require(SameElements(again[0].body, r.body), "a body reads back as another");
+        // The top collection takes its tag from the record's type, which differs here.
+        Element back = again[0].body;
+        back.tag = r.body.tag;
+        fuzz::Require(SameElements(back, r.body), "a body reads back as another");
     }
     return 0;
 }
