@@ -4,7 +4,8 @@
 // - S: the sqlite3 program creating the same table and importing a CSV file of the same rows.
 // Goals: the database export of every offered channel at most 1.0 x S, the ASCII interval export
 // of them (semicolon) at most 0.75 x S, the Spanish report at most 4 x R, the VSE export of every
-// offered channel at most 2 x R.
+// offered channel at most 2 x R, the PQDIF export of every mapped channel faster than the ASCII
+// interval export of the same channels.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -25,6 +26,8 @@
 #include "export/NumberText.h"
 #include "export/SpanishReport.h"
 #include "export/VseExport.h"
+#include "export/pqdif/PqdifChannelMap.h"
+#include "export/pqdif/PqdifExport.h"
 #include "measurement/MeasurementChannel.h"
 #include "platform/Database.h"
 #include "platform/SettingsStore.h"
@@ -133,19 +136,6 @@ void BM_DatabaseExport(benchmark::State& state) {
     state.counters["channels"] = double(year.channels.size());
 }
 
-void BM_AsciiIntervalExport(benchmark::State& state) {
-    OpenedYear& year = Year();
-    IntervalExportRequest request;
-    request.target.format.delimiter = 4;
-    request.target.path = Folder() + "/export-bench.ASC";
-    request.channels = year.channels;
-    request.start = year.doc->Data().job.MeasStartMeasured;
-    request.end = year.doc->Data().job.MeasStopMeasured;
-    const ExportSource source = ExportSource::Of(*year.doc);
-    for (auto _ : state)
-        if (!ExportIntervals(source, request, year.ui).written) state.SkipWithError("not written");
-}
-
 void BM_SpanishReport(benchmark::State& state) {
     OpenedYear& year = Year();
     for (auto _ : state)
@@ -167,10 +157,58 @@ void BM_VseExport(benchmark::State& state) {
     state.counters["channels"] = double(request.channels.size());
 }
 
+void AsciiExport(benchmark::State& state, const std::vector<int>& channels) {
+    OpenedYear& year = Year();
+    IntervalExportRequest request;
+    request.target.format.delimiter = 4;
+    request.target.path = Folder() + "/export-bench.ASC";
+    request.channels = channels;
+    request.start = year.doc->Data().job.MeasStartMeasured;
+    request.end = year.doc->Data().job.MeasStopMeasured;
+    const ExportSource source = ExportSource::Of(*year.doc);
+    for (auto _ : state)
+        if (!ExportIntervals(source, request, year.ui).written) state.SkipWithError("not written");
+    state.counters["channels"] = double(channels.size());
+    state.counters["bytes"] = double(std::filesystem::file_size(request.target.path));
+}
+
+std::vector<int> PqdifChannels() {
+    return pqdif::MappedChannels(Year().doc->Availability(), true);
+}
+
+void BM_AsciiIntervalExport(benchmark::State& state) {
+    AsciiExport(state, Year().channels);
+}
+
+// The yardstick of the PQDIF export: the same channels as ASCII.
+void BM_AsciiExportOfPqdifChannels(benchmark::State& state) {
+    AsciiExport(state, PqdifChannels());
+}
+
+void BM_PqdifExport(benchmark::State& state) {
+    OpenedYear& year = Year();
+    PqdifExportRequest request;
+    request.path = Folder() + "/export-bench.pqd";
+    request.channels = PqdifChannels();
+    request.start = year.doc->Data().job.MeasStartMeasured;
+    request.end = year.doc->Data().job.MeasStopMeasured;
+    request.compress = state.range(0) != 0;
+    const ExportSource source = ExportSource::Of(*year.doc);
+    PqdifExportResult result;
+    for (auto _ : state) {
+        result = ExportPqdif(source, request);
+        if (!result.written) state.SkipWithError("not written");
+    }
+    state.counters["channels"] = double(request.channels.size());
+    state.counters["bytes"] = double(result.bytes);
+}
+
 BENCHMARK(BM_ReadYear_R)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Sqlite3Import_S)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DatabaseExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AsciiIntervalExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AsciiExportOfPqdifChannels)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PqdifExport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SpanishReport)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_VseExport)->Unit(benchmark::kMillisecond)->MinTime(2);
 

@@ -78,7 +78,8 @@ std::vector<const Command*> AllCommands() {
         ReportCommands(),         ListCommands(),        ExportFileCommands(),
         ExportDatabaseCommands(), DerivedFileCommands(), LoggerOnlineCommands(),
         LoggerResetCommands(),    TraceCommands(),       AoaCommands(),
-        AuditCommands(),          CompareCommands(),     MergeCommands()};
+        AuditCommands(),          CompareCommands(),     MergeCommands(),
+        PqdifCommands()};
     std::vector<const Command*> all;
     for (auto group : groups) {
         for (const Command& c : group)

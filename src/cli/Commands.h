@@ -89,6 +89,7 @@ std::span<const Command> MergeCommands();
 std::span<const Command> TimeplotCommands();
 std::span<const Command> ListCommands();
 std::span<const Command> ExportFileCommands();
+std::span<const Command> PqdifCommands();
 std::span<const Command> ExportDatabaseCommands();
 std::span<const Command> DerivedFileCommands();
 std::span<const Command> AoaCommands();

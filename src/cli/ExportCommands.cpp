@@ -47,21 +47,6 @@ AsciiExportTarget ReadTarget(Arguments& args, Settings& settings, const std::str
     return t;
 }
 
-// --from and --to, both or neither; none when neither was given.
-using Period = std::optional<std::pair<CTimeStamp, CTimeStamp>>;
-
-Period ReadPeriod(Arguments& args) {
-    auto from = args.Value("from");
-    auto to = args.Value("to");
-    if (!from && !to) return std::nullopt;
-    CTimeStamp start, end;
-    if (!from || !to || !ParseDate(*from, start) || !ParseDate(*to, end)) {
-        args.Fail("--from and --to take dates such as 2026-03-02 or \"2026-03-02 10:00\"");
-        return std::nullopt;
-    }
-    return std::pair{start, end};
-}
-
 int Intervals(CliContext& context, Arguments& args) {
     ExportCommon c;
     ReadExportCommon(args, c);

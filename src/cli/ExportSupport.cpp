@@ -74,4 +74,16 @@ std::optional<CVamor800Doc> OpenExportDocument(CliContext& context, Arguments& a
     return doc;
 }
 
+Period ReadPeriod(Arguments& args) {
+    auto from = args.Value("from");
+    auto to = args.Value("to");
+    if (!from && !to) return std::nullopt;
+    CTimeStamp start, end;
+    if (!from || !to || !ParseDate(*from, start) || !ParseDate(*to, end)) {
+        args.Fail("--from and --to take dates such as 2026-03-02 or \"2026-03-02 10:00\"");
+        return std::nullopt;
+    }
+    return std::pair{start, end};
+}
+
 }  // namespace varelo

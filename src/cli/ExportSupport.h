@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "document/Vamor800Doc.h"
 #include "export/ExportFile.h"
@@ -37,5 +38,9 @@ std::optional<CVamor800Doc> OpenExportDocument(CliContext& context, Arguments& a
                                                int& status);
 // Whether the document's command rules allow the export; says why not.
 bool ExportEnabled(const CVamor800Doc& doc, int command, const char* what);
+
+// --from and --to, both or neither; none when neither was given.
+using Period = std::optional<std::pair<CTimeStamp, CTimeStamp>>;
+Period ReadPeriod(Arguments& args);
 
 }  // namespace varelo
