@@ -63,7 +63,7 @@ std::vector<const Command*> AllCommands() {
         ReportCommands(),         ListCommands(),        ExportFileCommands(),
         ExportDatabaseCommands(), DerivedFileCommands(), LoggerOnlineCommands(),
         LoggerResetCommands(),    TraceCommands(),       AoaCommands(),
-        AuditCommands()};
+        AuditCommands(),          LibraryCommands()};
     std::vector<const Command*> all;
     for (auto group : groups) {
         for (const Command& c : group)
