@@ -274,6 +274,30 @@ bool MeasurementLibrary::Trend(const std::string& site, int channelId, const Lib
     return true;
 }
 
+bool MeasurementLibrary::Verdicts(const std::string& sha256, const std::string& limitSha256,
+                                  std::vector<VerdictRow>& out) {
+    const SqlValue params[] = {sha256, limitSha256};
+    std::vector<SqlRow> rows;
+    if (!connection_->Query(
+            "SELECT v.row_index, v.criterion, v.unit, v.limit_text, v.header, v.phase, v.maximum, "
+            "v.maximum_reached, v.share, v.share_reached FROM verdict v JOIN evaluation e ON e.id "
+            "= v.evaluation_id JOIN measurement m ON m.id = e.measurement_id WHERE m.sha256 = $1 "
+            "AND e.limit_sha256 = $2 ORDER BY v.row_index, v.phase_index",
+            params, rows))
+        return Fail();
+    out.clear();
+    long long last = -1;
+    for (const SqlRow& row : rows) {
+        if (SqlInt(row[0]) != last)
+            out.push_back(
+                {SqlText(row[1]), SqlText(row[2]), SqlText(row[3]), SqlInt(row[4]) != 0, {}});
+        last = SqlInt(row[0]);
+        out.back().cells.push_back({SqlText(row[5]), SqlText(row[6]), SqlInt(row[7]) != 0,
+                                    SqlText(row[8]), SqlInt(row[9]) != 0});
+    }
+    return true;
+}
+
 bool MeasurementLibrary::Remove(const std::string& sha256OrPath, int& removed) {
     static const char* const kDeletes[] = {
         "DELETE FROM verdict WHERE evaluation_id IN (SELECT id FROM evaluation WHERE "

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "evaluation/SummaryVerdicts.h"
 #include "library/LibraryConnection.h"
 #include "measurement/TimeStamp.h"
 
@@ -77,6 +78,9 @@ public:
     // A trend channel's values across the measurements whose site contains site, in time order.
     bool Trend(const std::string& site, int channelId, const LibraryFilter& period,
                std::vector<LibraryTrendPoint>& points);
+    // The stored verdict rows of a measurement against a limit set, in the table summary's order.
+    bool Verdicts(const std::string& sha256, const std::string& limitSha256,
+                  std::vector<VerdictRow>& rows);
     // Removes the measurements with this digest, or stored from this path; how many in removed.
     bool Remove(const std::string& sha256OrPath, int& removed);
 

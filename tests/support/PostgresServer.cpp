@@ -70,9 +70,9 @@ bool PostgresServer::Start(const std::string& bin, std::string& why) {
         asPostgres_ = true;
     }
     const std::string data = ShellQuote(folder_ + "/data");
-    const ProgramResult init =
-        RunProgram(AsOwner(ShellQuote(bin_ + "/initdb") + " -D " + data +
-                           " --auth=trust -U varelo -E UTF8 --no-sync --no-instructions"));
+    const ProgramResult init = RunProgram(
+        AsOwner(ShellQuote(bin_ + "/initdb") + " -D " + data +
+                " --auth=trust -U varelo -E UTF8 --locale=C --no-sync --no-instructions"));
     if (init.status != 0) {
         why = "initdb failed: " + init.output;
         return false;
