@@ -134,7 +134,8 @@ std::vector<LibraryFileOutcome> AddToLibrary(MeasurementLibrary& library, Settin
     const std::string limitSha256 = FileSha256(limitFile).value_or("");
     Batch batch(library, settings, options, files, limitFile, limitSha256, progress);
     for (const std::string& file : files)
-        batch.outcomes.push_back({fs::absolute(file).lexically_normal().string(), {}, {}});
+        batch.outcomes.push_back(
+            {fs::absolute(file).lexically_normal().string(), LibraryFileOutcome::kFailed, {}});
     if (limitSha256.empty()) {
         for (LibraryFileOutcome& outcome : batch.outcomes)
             outcome.message = "the limit file " + limitFile + " cannot be read";
