@@ -13,9 +13,6 @@ namespace {
 // Type numbers of the server's result columns that are read as numbers.
 constexpr Oid kInt2 = 21, kInt4 = 23, kInt8 = 20, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
 
-// Parameters per statement stay well below the protocol's limit of 65535.
-constexpr size_t kParametersPerInsert = 30000;
-
 struct ResultFree {
     void operator()(PGresult* result) const { PQclear(result); }
 };
@@ -28,6 +25,19 @@ std::string ParameterText(const SqlValue& value) {
         return text;
     }
     return SqlText(value);
+}
+
+// A value in COPY's text form: backslash, tab and line breaks escaped.
+void AppendCopyText(std::string& out, const std::string& text) {
+    for (char c : text) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += c;
+        }
+    }
 }
 
 SqlValue Cell(const PGresult* result, int row, int column) {
@@ -80,12 +90,7 @@ bool PostgresConnection::Run(std::string_view sql, std::span<const SqlValue> par
     Result result(PQexecParams(connection_, text.c_str(), int(values.size()), nullptr,
                                values.data(), nullptr, nullptr, 0));
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        error_ = PQerrorMessage(connection_);
-        while (!error_.empty() && error_.back() == '\n')
-            error_.pop_back();
-        return false;
-    }
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return Fail();
     if (!rows) return true;
     const int count = PQntuples(result.get());
     const int columns = PQnfields(result.get());
@@ -108,31 +113,41 @@ bool PostgresConnection::Query(std::string_view sql, std::span<const SqlValue> p
     return Run(sql, params, &rows);
 }
 
-// Many rows per statement: one round trip to the server per few thousand rows.
+// Rows go through COPY in its text form: one line per row, columns by tabs, \\N for NULL.
 bool PostgresConnection::InsertRows(std::string_view table, std::span<const std::string> columns,
                                     std::span<const SqlRow> rows) {
-    if (columns.empty()) return true;
-    const size_t perStatement = std::max<size_t>(1, kParametersPerInsert / columns.size());
-    std::string head = "INSERT INTO " + std::string(table) + " (";
+    if (rows.empty()) return true;
+    std::string sql = "COPY " + std::string(table) + " (";
     for (size_t c = 0; c < columns.size(); ++c)
-        head += (c ? ", " : "") + columns[c];
-    head += ") VALUES ";
-    for (size_t first = 0; first < rows.size(); first += perStatement) {
-        const size_t count = std::min(perStatement, rows.size() - first);
-        std::string sql = head;
-        std::vector<SqlValue> params;
-        params.reserve(count * columns.size());
-        for (size_t r = 0; r < count; ++r) {
-            sql += r ? ", (" : "(";
-            for (size_t c = 0; c < columns.size(); ++c) {
-                params.push_back(rows[first + r][c]);
-                sql += (c ? ", $" : "$") + std::to_string(params.size());
-            }
-            sql += ')';
+        sql += (c ? ", " : "") + columns[c];
+    sql += ") FROM STDIN";
+    Result started(PQexec(connection_, sql.c_str()));
+    if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN) return Fail();
+    std::string data;
+    for (const SqlRow& row : rows) {
+        for (size_t c = 0; c < row.size(); ++c) {
+            if (c) data += '\t';
+            if (SqlIsNull(row[c]))
+                data += "\\N";
+            else
+                AppendCopyText(data, ParameterText(row[c]));
         }
-        if (!Execute(sql, params)) return false;
+        data += '\n';
     }
-    return true;
+    const bool sent = PQputCopyData(connection_, data.data(), int(data.size())) == 1 &&
+                      PQputCopyEnd(connection_, nullptr) == 1;
+    Result finished(PQgetResult(connection_));
+    const bool ok = sent && finished && PQresultStatus(finished.get()) == PGRES_COMMAND_OK;
+    while (Result rest{PQgetResult(connection_)}) {
+    }
+    return ok || Fail();
+}
+
+bool PostgresConnection::Fail() {
+    error_ = PQerrorMessage(connection_);
+    while (!error_.empty() && error_.back() == '\n')
+        error_.pop_back();
+    return false;
 }
 
 bool PostgresConnection::BeginWrite() {

@@ -26,6 +26,7 @@ public:
     void Rollback() override;
 
 private:
+    bool Fail();
     bool Run(std::string_view sql, std::span<const SqlValue> params, std::vector<SqlRow>* rows);
 
     pg_conn* connection_ = nullptr;

@@ -31,7 +31,7 @@ MeasurementRecord Record(const std::string& sha, const std::string& site, int da
     r.limitSha256 = "limits-a";
     r.limitName = "A.gwd";
     r.verdicts = {
-        {"Voltage variations",
+        {"Voltage\tvariations \\ \n",  // bytes a bulk copy must escape
          "",
          "",
          true,
