@@ -79,7 +79,7 @@ std::vector<const Command*> AllCommands() {
         ExportDatabaseCommands(), DerivedFileCommands(), LoggerOnlineCommands(),
         LoggerResetCommands(),    TraceCommands(),       AoaCommands(),
         AuditCommands(),          CompareCommands(),     MergeCommands(),
-        PqdifCommands()};
+        PqdifCommands(),          LibraryCommands()};
     std::vector<const Command*> all;
     for (auto group : groups) {
         for (const Command& c : group)

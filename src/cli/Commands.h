@@ -95,6 +95,7 @@ std::span<const Command> DerivedFileCommands();
 std::span<const Command> AoaCommands();
 std::span<const Command> AuditCommands();
 std::span<const Command> TraceCommands();
+std::span<const Command> LibraryCommands();
 
 // Every command, in the order of the overview.
 std::vector<const Command*> AllCommands();

@@ -11,8 +11,10 @@
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
 #include "cli/EvaluatedDocument.h"
+#include "cli/VerdictJson.h"
 #include "document/Vamor800Doc.h"
 #include "evaluation/DisDipTable.h"
+#include "evaluation/SummaryVerdicts.h"
 #include "evaluation/TableSummary.h"
 #include "measurement/TimeJson.h"
 #include "platform/Json.h"
@@ -96,21 +98,7 @@ void WriteJson(const CVamor800Doc& doc, const TableSummary& t, const CDisDipTabl
         if (t.phases[size_t(p)]) phases.push_back(t.phaseNames[size_t(p)]);
     }
     j["shareHeading"] = t.shareHeading;
-    Json& rows = j["rows"] = Json::array();
-    for (const SummaryRow& row : t.rows) {
-        Json r = {
-            {"label", row.label}, {"unit", row.unit}, {"limit", row.limit}, {"header", row.header}};
-        for (int part = 0; part < 2; ++part) {
-            Json& cells = r[part == 0 ? "maximum" : "share"] = Json::array();
-            for (int p = 0; p < 3; ++p) {
-                if (!t.phases[size_t(p)]) continue;
-                const size_t cell = row.CellIndex(part, p);
-                cells.push_back({{"value", row.cells[cell]},
-                                 {"limitReached", row.marks[cell] != SummaryRow::kNone}});
-            }
-        }
-        rows.push_back(std::move(r));
-    }
+    j["rows"] = VerdictRowsJson(SummaryVerdicts(t));
     const CEventStatistics* events = doc.Evaluation().Events();
     Json& counts = j["events"] = Json::object();
     for (int kind = 0; kind < 3; ++kind) {

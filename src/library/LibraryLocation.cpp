@@ -1,0 +1,18 @@
+#include "library/LibraryLocation.h"
+
+#include <cstdlib>
+
+namespace varelo {
+
+std::string DefaultLibraryPath() {
+    std::string base;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') {
+        base = data;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home ? home : ".") + "/.local/share";
+    }
+    return base + "/Varelo/library.sqlite";
+}
+
+}  // namespace varelo

@@ -1,0 +1,101 @@
+#include "library/LibrarySchema.h"
+
+#include <vector>
+
+#include "library/LibraryConnection.h"
+#include "library/TrendChannels.h"
+
+namespace varelo {
+
+namespace {
+
+// The key column of a table with a number the store gives.
+std::string KeyColumn(SqlDialect dialect) {
+    return dialect == SqlDialect::kSqlite ? "id INTEGER PRIMARY KEY"
+                                          : "id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY";
+}
+
+std::string TrendTable() {
+    std::string sql =
+        "CREATE TABLE trend (measurement_id BIGINT NOT NULL REFERENCES measurement (id), "
+        "time TEXT NOT NULL";
+    for (int channel : TrendChannels())
+        sql += ", " + TrendColumn(channel) + " DOUBLE PRECISION";
+    return sql + ", PRIMARY KEY (measurement_id, time))";
+}
+
+// Version 1: measurements, their evaluations per limit set with one verdict per criterion and
+// phase, their events and their key values per interval. Times are ISO 8601 texts, which sort
+// as times in both back ends.
+std::vector<std::string> Version1(SqlDialect dialect) {
+    std::string measurement = "CREATE TABLE measurement (" + KeyColumn(dialect) +
+                              ", sha256 TEXT NOT NULL UNIQUE, file_name TEXT NOT NULL, "
+                              "file_path TEXT NOT NULL, logger_serial TEXT, logger_type TEXT, "
+                              "logger_designation TEXT";
+    for (int n = 1; n <= 6; ++n)
+        measurement +=
+            ", caption" + std::to_string(n) + " TEXT, text" + std::to_string(n) + " TEXT";
+    measurement +=
+        ", site TEXT NOT NULL, function TEXT, nominal_voltage DOUBLE PRECISION, "
+        "nominal_frequency INTEGER, interval_seconds INTEGER, measured_start TEXT, "
+        "measured_end TEXT, period_start TEXT, period_end TEXT, intervals INTEGER, gaps INTEGER, "
+        "events INTEGER, added TEXT NOT NULL)";
+    return {
+        measurement,
+        "CREATE INDEX measurement_site ON measurement (site)",
+        "CREATE INDEX measurement_period ON measurement (period_start, period_end)",
+        "CREATE TABLE evaluation (" + KeyColumn(dialect) +
+            ", measurement_id BIGINT NOT NULL REFERENCES measurement (id), limit_sha256 TEXT NOT "
+            "NULL, limit_name TEXT NOT NULL, passed INTEGER NOT NULL, "
+            "UNIQUE (measurement_id, limit_sha256))",
+        "CREATE TABLE verdict (evaluation_id BIGINT NOT NULL REFERENCES evaluation (id), "
+        "row_index INTEGER NOT NULL, phase_index INTEGER NOT NULL, criterion TEXT NOT NULL, "
+        "unit TEXT NOT NULL, limit_text TEXT NOT NULL, header INTEGER NOT NULL, phase TEXT NOT "
+        "NULL, maximum TEXT NOT NULL, maximum_reached INTEGER NOT NULL, share TEXT NOT NULL, "
+        "share_reached INTEGER NOT NULL, passed INTEGER NOT NULL, "
+        "PRIMARY KEY (evaluation_id, row_index, phase_index))",
+        "CREATE TABLE event (measurement_id BIGINT NOT NULL REFERENCES measurement (id), "
+        "event_index INTEGER NOT NULL, start_time TEXT, end_time TEXT, phase INTEGER NOT NULL, "
+        "kind INTEGER NOT NULL, volts DOUBLE PRECISION, duration_ms BIGINT, iti TEXT, "
+        "semi_f47 TEXT, PRIMARY KEY (measurement_id, event_index))",
+        TrendTable(),
+    };
+}
+
+bool Fail(LibraryConnection& connection, std::string& error, std::string reason) {
+    error = std::move(reason);
+    connection.Rollback();
+    return false;
+}
+
+}  // namespace
+
+bool MigrateLibrarySchema(LibraryConnection& connection, std::string& error) {
+    if (!connection.BeginExclusive()) return Fail(connection, error, connection.ErrorText());
+    std::vector<SqlRow> rows;
+    if (!connection.Execute(
+            "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)") ||
+        !connection.Query("SELECT MAX(version) FROM schema_version", {}, rows))
+        return Fail(connection, error, connection.ErrorText());
+    const int version = rows.empty() ? 0 : int(SqlInt(rows[0][0]));
+    if (version > kLibrarySchemaVersion)
+        return Fail(connection, error,
+                    "the store has schema version " + std::to_string(version) +
+                        ", newer than this program's " + std::to_string(kLibrarySchemaVersion));
+    if (version < 1) {
+        for (const std::string& statement : Version1(connection.Dialect())) {
+            if (!connection.Execute(statement))
+                return Fail(connection, error, connection.ErrorText());
+        }
+    }
+    if (version < kLibrarySchemaVersion) {
+        const SqlValue now[] = {(long long)kLibrarySchemaVersion};
+        if (!connection.Execute("DELETE FROM schema_version") ||
+            !connection.Execute("INSERT INTO schema_version (version) VALUES ($1)", now))
+            return Fail(connection, error, connection.ErrorText());
+    }
+    if (!connection.Commit()) return Fail(connection, error, connection.ErrorText());
+    return true;
+}
+
+}  // namespace varelo

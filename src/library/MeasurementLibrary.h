@@ -1,0 +1,100 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "evaluation/SummaryVerdicts.h"
+#include "library/LibraryConnection.h"
+#include "measurement/TimeStamp.h"
+
+namespace varelo {
+
+struct MeasurementRecord;
+
+// Which stored measurements a list shows: the site text contains site (any case), the
+// evaluation period overlaps from..to, only those that failed a limit.
+struct LibraryFilter {
+    std::string site;
+    std::optional<CTimeStamp> from;
+    std::optional<CTimeStamp> to;
+    bool failingOnly = false;
+};
+
+// One row of a list: a measurement with one of its evaluations. Times are ISO 8601 texts.
+struct LibraryEntry {
+    std::string sha256;
+    std::string fileName;
+    std::string filePath;
+    std::string site;
+    std::string loggerSerial;
+    std::string periodStart;
+    std::string periodEnd;
+    long long intervals = 0;
+    long long gaps = 0;
+    long long events = 0;
+    std::string limitName;
+    std::string limitSha256;
+    bool passed = false;
+};
+
+// One cell of the report: of a site's evaluated measurements, how many failed a criterion.
+struct LibraryReportRow {
+    std::string site;
+    std::string criterion;
+    long long measurements = 0;
+    long long failing = 0;
+};
+
+// One stored value of a trend: the measurement, the interval's end and its value (none where
+// the measurement lacks the channel).
+struct LibraryTrendPoint {
+    std::string sha256;
+    std::string time;
+    std::optional<double> value;
+};
+
+// The measurement library: evaluated measurement files in one store, an SQLite file or a
+// PostgreSQL database, answered by site, period and verdict. One object per thread.
+class MeasurementLibrary {
+public:
+    enum class AddResult { kAdded, kAlreadyStored, kFailed };
+
+    // Opens the store an address names (see OpenLibraryConnection) and creates or migrates its
+    // tables; none, with the reason in error, when that fails.
+    static std::unique_ptr<MeasurementLibrary> Open(const std::string& address, std::string& error);
+
+    // Whether the file with this digest is stored with an evaluation against this limit set.
+    std::optional<bool> Contains(const std::string& sha256, const std::string& limitSha256);
+    // Stores a record in one transaction: the measurement when it is new (its digest), its
+    // evaluation when the measurement has none for the limit set. Two writers adding the same
+    // file at once store it once.
+    AddResult Add(const MeasurementRecord& record);
+    bool List(const LibraryFilter& filter, std::vector<LibraryEntry>& entries);
+    // Sites by criteria, the worst site (largest share of failing criteria) first, criteria in
+    // the order of the table summary.
+    bool Report(std::vector<LibraryReportRow>& rows);
+    // A trend channel's values across the measurements whose site contains site, in time order.
+    bool Trend(const std::string& site, int channelId, const LibraryFilter& period,
+               std::vector<LibraryTrendPoint>& points);
+    // The stored verdict rows of a measurement against a limit set, in the table summary's order.
+    bool Verdicts(const std::string& sha256, const std::string& limitSha256,
+                  std::vector<VerdictRow>& rows);
+    // Removes the measurements with this digest, or stored from this path; how many in removed.
+    bool Remove(const std::string& sha256OrPath, int& removed);
+
+    const std::string& ErrorText() const { return error_; }
+    LibraryConnection& Connection() { return *connection_; }
+
+private:
+    explicit MeasurementLibrary(std::unique_ptr<LibraryConnection> connection);
+    bool Fail();
+    bool Store(const MeasurementRecord& record, bool& added);
+    bool StoreDetails(const MeasurementRecord& record, long long measurementId);
+
+    std::unique_ptr<LibraryConnection> connection_;
+    std::string error_;
+};
+
+}  // namespace varelo

@@ -1,0 +1,239 @@
+// varelo-cli library: files evaluated and kept in an SQLite file or a PostgreSQL database, as
+// the built program does it, against what "evaluate --json" says of the same files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "library/LibraryConnection.h"
+#include "library/MeasurementLibrary.h"
+#include "platform/Json.h"
+#include "support/PostgresServer.h"
+#include "support/RunProgram.h"
+#include "support/TempDir.h"
+
+namespace varelo {
+namespace {
+
+using test::ProgramResult;
+using test::ShellQuote;
+
+// Each test runs against an SQLite file and against a fresh PostgreSQL database.
+class CliLibrary : public ::testing::TestWithParam<const char*> {
+protected:
+    test::TempDir dir;
+    std::string store;
+
+    void SetUp() override {
+        if (std::string(GetParam()) == "postgresql") {
+            test::PostgresServer* server = test::PostgresServer::Shared();
+            if (!server) GTEST_SKIP() << test::PostgresServer::Reason();
+            store = server->NewDatabase();
+            ASSERT_FALSE(store.empty());
+        } else {
+            store = dir.File("data/library.sqlite");
+        }
+    }
+
+    std::string Line(const std::string& args) {
+        return test::BuiltProgramLine(dir.Path(), "varelo-cli", args,
+                                      {{"XDG_DATA_HOME", dir.File("xdg-data")}});
+    }
+    ProgramResult Cli(const std::string& args) { return test::RunProgram(Line(args)); }
+    // Standard output alone.
+    ProgramResult CliOut(const std::string& args) {
+        return test::RunProgram("{ " + Line(args) + " 2>/dev/null; }");
+    }
+    ProgramResult Library(const std::string& args) {
+        return Cli("library " + args + " --store " + ShellQuote(store));
+    }
+    std::string Generate(const std::string& name, const std::string& options) {
+        const std::string file = dir.File(name);
+        const ProgramResult made = test::RunProgram(test::BuiltProgramLine(
+            dir.Path(), "logger-sim", options + " --output " + ShellQuote(file)));
+        EXPECT_EQ(made.status, 0) << made.output;
+        return file;
+    }
+    std::unique_ptr<MeasurementLibrary> Open() {
+        std::string error;
+        std::unique_ptr<MeasurementLibrary> library = MeasurementLibrary::Open(store, error);
+        EXPECT_TRUE(library) << error;
+        return library;
+    }
+    long long Count(MeasurementLibrary& library, const std::string& table) {
+        std::vector<SqlRow> rows;
+        EXPECT_TRUE(library.Connection().Query("SELECT COUNT(*) FROM " + table, {}, rows));
+        return rows.empty() ? -1 : SqlInt(rows[0][0]);
+    }
+};
+
+TEST_P(CliLibrary, EveryStoredVerdictRowEqualsTheEvaluationOfItsFile) {
+    const std::vector<std::string> files = {
+        Generate("a.VXM", "generate --function A --intervals 1008"),
+        Generate("p.VXM", "generate --function P --intervals 1008 --seed 7 --job-text 1=Quarry"),
+        Generate("delta.VXM",
+                 "generate --function A --intervals 432 --seed 3 --power-system delta"),
+    };
+    std::string words;
+    for (const std::string& file : files)
+        words += " " + ShellQuote(file);
+    const ProgramResult added = Library("add --jobs 2" + words);
+    ASSERT_EQ(added.status, 0) << added.output;
+    EXPECT_NE(added.output.find("added 3, already stored 0, failed 0"), std::string::npos)
+        << added.output;
+    std::unique_ptr<MeasurementLibrary> library = Open();
+    ASSERT_TRUE(library);
+    size_t cellsCompared = 0;
+    for (const std::string& file : files) {
+        const ProgramResult evaluated = CliOut("evaluate --json " + ShellQuote(file));
+        ASSERT_EQ(evaluated.status, 0) << evaluated.output;
+        const Json json = Json::parse(evaluated.output);
+        std::vector<VerdictRow> stored;
+        ASSERT_TRUE(
+            library->Verdicts(json["audit"]["fileSha256"], json["audit"]["limitSha256"], stored))
+            << library->ErrorText();
+        const Json& rows = json["rows"];
+        ASSERT_EQ(stored.size(), rows.size()) << file;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            SCOPED_TRACE(file + " row " + std::to_string(r));
+            EXPECT_EQ(stored[r].label, rows[r]["label"]);
+            EXPECT_EQ(stored[r].unit, rows[r]["unit"]);
+            EXPECT_EQ(stored[r].limit, rows[r]["limit"]);
+            EXPECT_EQ(stored[r].header, rows[r]["header"]);
+            ASSERT_EQ(stored[r].cells.size(), rows[r]["maximum"].size());
+            for (size_t p = 0; p < stored[r].cells.size(); ++p) {
+                const VerdictCell& cell = stored[r].cells[p];
+                EXPECT_EQ(cell.maximum, rows[r]["maximum"][p]["value"]);
+                EXPECT_EQ(cell.maximumReached, rows[r]["maximum"][p]["limitReached"]);
+                EXPECT_EQ(cell.share, rows[r]["share"][p]["value"]);
+                EXPECT_EQ(cell.shareReached, rows[r]["share"][p]["limitReached"]);
+                ++cellsCompared;
+            }
+        }
+    }
+    EXPECT_GT(cellsCompared, 100u);
+}
+
+// Two programs adding the same files at once: each file ends up stored once, and neither
+// program reports a failure (no "database is locked" reaches the user).
+TEST_P(CliLibrary, TwoProgramsAddingTheSameFilesAtOnceStoreEachOnce) {
+    constexpr int kFiles = 50;
+    const std::string folder = dir.File("many");
+    std::filesystem::create_directories(folder);
+    for (int n = 1; n <= kFiles; ++n)
+        Generate("many/day" + std::to_string(n) + ".VXM",
+                 "generate --function P --intervals 144 --seed " + std::to_string(n));
+    const std::string add =
+        Line("library add " + ShellQuote(folder) + " --jobs 2 --store " + ShellQuote(store));
+    const ProgramResult both =
+        test::RunProgram("(" + add + " >" + ShellQuote(dir.File("one.out")) + " 2>&1; echo $? >" +
+                         ShellQuote(dir.File("one.status")) + ") & (" + add + " >" +
+                         ShellQuote(dir.File("two.out")) + " 2>&1; echo $? >" +
+                         ShellQuote(dir.File("two.status")) + ") & wait");
+    ASSERT_EQ(both.status, 0) << both.output;
+    const std::string one = test::ReadAll(dir.File("one.out"));
+    const std::string two = test::ReadAll(dir.File("two.out"));
+    EXPECT_EQ(test::ReadAll(dir.File("one.status")), "0\n") << one;
+    EXPECT_EQ(test::ReadAll(dir.File("two.status")), "0\n") << two;
+    for (const std::string& output : {one, two}) {
+        EXPECT_EQ(output.find("locked"), std::string::npos) << output;
+        EXPECT_NE(output.find("failed 0"), std::string::npos) << output;
+    }
+    std::unique_ptr<MeasurementLibrary> library = Open();
+    ASSERT_TRUE(library);
+    EXPECT_EQ(Count(*library, "measurement"), kFiles);
+    EXPECT_EQ(Count(*library, "evaluation"), kFiles);
+    std::vector<SqlRow> perFile;
+    ASSERT_TRUE(library->Connection().Query(
+        "SELECT COUNT(*) FROM trend GROUP BY measurement_id HAVING COUNT(*) <> 144", {}, perFile));
+    EXPECT_TRUE(perFile.empty()) << "a measurement's intervals stored twice or not at all";
+    // Both programs together added every file once, and what one added the other skipped.
+    const auto addedBy = [](const std::string& output) {
+        const size_t at = output.find("added ");
+        return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + 6);
+    };
+    EXPECT_EQ(addedBy(one) + addedBy(two), kFiles) << one << two;
+}
+
+TEST_P(CliLibrary, AddSkipsWhatIsStoredGoesOnPastABadFileAndListsReportsTrendsAndRemoves) {
+    const std::string week = Generate("week.VXM", "generate --function A --intervals 1008");
+    const std::string other =
+        Generate("other.VXM", "generate --function A --intervals 1008 --job-text 1=Harbour");
+    dir.Write("bad.VXM", "not a measurement");
+    const ProgramResult first =
+        Library("add " + ShellQuote(week) + " " + ShellQuote(dir.File("bad.VXM")) + " " +
+                ShellQuote(other) + " " + ShellQuote(dir.File("none.VXM")));
+    EXPECT_EQ(first.status, 1) << first.output;
+    EXPECT_NE(first.output.find("bad.VXM: 374: "), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("none.VXM: no such file"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("added 2, already stored 0, failed 2"), std::string::npos)
+        << first.output;
+
+    const ProgramResult again = Library("add " + ShellQuote(dir.Path()));
+    EXPECT_EQ(again.status, 1) << again.output;  // bad.VXM is still in the folder
+    EXPECT_NE(again.output.find("added 0, already stored 2, failed 1"), std::string::npos)
+        << again.output;
+    const ProgramResult shipped = Library("add --limit-set En50160-50Hz " + ShellQuote(week));
+    EXPECT_NE(shipped.output.find("already stored 1"), std::string::npos) << shipped.output;
+    EXPECT_EQ(Library("add --limit-set NoSuchSet " + ShellQuote(week)).status, 2);
+
+    const ProgramResult list =
+        CliOut("library list --json --site harbour --store " + ShellQuote(store));
+    ASSERT_EQ(list.status, 0) << list.output;
+    const Json listed = Json::parse(list.output);
+    ASSERT_EQ(listed.size(), 1u) << list.output;
+    EXPECT_EQ(listed[0]["sha256"], test::Sha256Sum(other));
+    EXPECT_EQ(listed[0]["period"]["start"], "2024-01-01T00:00:00");
+    EXPECT_EQ(listed[0]["intervals"], 1008);
+    EXPECT_EQ(listed[0]["path"], std::filesystem::canonical(other).string());
+    const ProgramResult csv =
+        CliOut("library list --csv --from 2024-01-02 --to 2024-01-03 --store " + ShellQuote(store));
+    EXPECT_EQ(std::count(csv.output.begin(), csv.output.end(), '\n'), 3) << csv.output;
+    EXPECT_EQ(CliOut("library list --csv --from 2025-01-01 --store " + ShellQuote(store)).output,
+              "verdict,start,end,site,logger,limit set,file,sha256\n");
+
+    const ProgramResult report = CliOut("library report --json --store " + ShellQuote(store));
+    ASSERT_EQ(report.status, 0) << report.output;
+    const Json sites = Json::parse(report.output);
+    ASSERT_EQ(sites.size(), 2u) << report.output;
+    EXPECT_GT(sites[0]["criteria"].size(), 5u);
+
+    const ProgramResult trend = CliOut(
+        "library trend --csv --site harbour --channel 1011 "
+        "--from '2024-01-01 00:00' --to '2024-01-01 01:00' --store " +
+        ShellQuote(store));
+    ASSERT_EQ(trend.status, 0) << trend.output;
+    EXPECT_EQ(trend.output.rfind("time,value,measurement\n2024-01-01T00:10:00,", 0), 0u)
+        << trend.output;
+    EXPECT_EQ(std::count(trend.output.begin(), trend.output.end(), '\n'), 7) << trend.output;
+    EXPECT_EQ(Library("trend --site harbour --channel 1099").status, 1);
+
+    EXPECT_EQ(Library("remove " + ShellQuote(other)).status, 0);
+    EXPECT_EQ(Library("remove " + test::Sha256Sum(week)).status, 0);
+    EXPECT_EQ(Library("remove " + test::Sha256Sum(week)).status, 1);
+    EXPECT_EQ(CliOut("library list --store " + ShellQuote(store)).output, "0 measurements\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, CliLibrary, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(CliLibraryDefaultStore, WithoutAStoreTheLibraryIsAnSqliteFileInTheUsersDataFolder) {
+    test::TempDir dir;
+    const std::string file = dir.File("week.VXM");
+    ASSERT_EQ(test::RunProgram(test::BuiltProgramLine(dir.Path(), "logger-sim",
+                                                      "generate --function P --intervals 144 "
+                                                      "--output " +
+                                                          ShellQuote(file)))
+                  .status,
+              0);
+    const ProgramResult added = test::RunProgram(
+        test::BuiltProgramLine(dir.Path(), "varelo-cli", "library add " + ShellQuote(file),
+                               {{"XDG_DATA_HOME", dir.File("share")}}));
+    EXPECT_EQ(added.status, 0) << added.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.File("share/Varelo/library.sqlite")));
+}
+
+}  // namespace
+}  // namespace varelo

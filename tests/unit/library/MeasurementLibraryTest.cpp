@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "library/LibraryConnection.h"
+#include "library/LibrarySchema.h"
+#include "library/MeasurementLibrary.h"
+#include "library/MeasurementRecord.h"
+#include "library/TrendChannels.h"
+#include "support/PostgresServer.h"
+#include "support/TempDir.h"
+
+namespace varelo {
+namespace {
+
+// A record of two criteria over two phases, a week from the given day, with two intervals of
+// trend values.
+MeasurementRecord Record(const std::string& sha, const std::string& site, int day,
+                         bool voltageFails, bool flickerFails) {
+    MeasurementRecord r;
+    r.sha256 = sha;
+    r.fileName = sha + ".VXM";
+    r.filePath = "/data/" + r.fileName;
+    r.texts[0] = site;
+    r.periodStart = CTimeStamp(2024, 1, day, 0, 0, 0);
+    r.periodEnd = CTimeStamp(2024, 1, day + 7, 0, 0, 0);
+    r.limitSha256 = "limits-a";
+    r.limitName = "A.gwd";
+    r.verdicts = {
+        {"Voltage\tvariations \\ \n",  // bytes a bulk copy must escape
+         "",
+         "",
+         true,
+         {{"L1", "", false, "", false}, {"L2", "", false, "", false}}},
+        {"Maximum",
+         "%",
+         "10",
+         false,
+         {{"L1", "12.0", voltageFails, "1.0", false}, {"L2", "3.0", false, "1.0", false}}},
+        {"Flicker Plt",
+         "",
+         "1",
+         false,
+         {{"L1", "0.5", false, "0.4", flickerFails}, {"L2", "0.5", false, "0.4", false}}},
+    };
+    r.eventRows = {{CTimeStamp(2024, 1, day, 1, 0, 0), CTimeStamp(2024, 1, day, 1, 0, 1), 1, 2,
+                    180.5, 1000, "inside", "below"}};
+    const size_t channels = TrendChannels().size();
+    for (int i = 0; i < 2; ++i) {
+        r.trendTimes.push_back(CTimeStamp(2024, 1, day, 0, 10 * (i + 1), 0));
+        std::vector<double> values(channels, std::numeric_limits<double>::quiet_NaN());
+        values[0] = 50.0 + 0.01 * i;  // frequency
+        values[5] = 230.0 + day + i;  // V avg L1
+        r.trendValues.push_back(values);
+    }
+    return r;
+}
+
+// Each test runs on an SQLite file and on a fresh database of a throwaway PostgreSQL server.
+class MeasurementLibraryTest : public ::testing::TestWithParam<const char*> {
+protected:
+    test::TempDir dir;
+    std::string address;
+    std::unique_ptr<MeasurementLibrary> library;
+
+    void SetUp() override {
+        if (std::string(GetParam()) == "postgresql") {
+            test::PostgresServer* server = test::PostgresServer::Shared();
+            if (!server) GTEST_SKIP() << test::PostgresServer::Reason();
+            address = server->NewDatabase();
+            ASSERT_FALSE(address.empty());
+        } else {
+            address = dir.File("store/library.sqlite");
+        }
+        std::string error;
+        library = MeasurementLibrary::Open(address, error);
+        ASSERT_TRUE(library) << error;
+    }
+
+    long long Count(const std::string& table) {
+        std::vector<SqlRow> rows;
+        EXPECT_TRUE(library->Connection().Query("SELECT COUNT(*) FROM " + table, {}, rows));
+        return rows.empty() ? -1 : SqlInt(rows[0][0]);
+    }
+
+    std::vector<std::string> Listed(const LibraryFilter& filter) {
+        std::vector<LibraryEntry> entries;
+        EXPECT_TRUE(library->List(filter, entries)) << library->ErrorText();
+        std::vector<std::string> shas;
+        for (const LibraryEntry& e : entries)
+            shas.push_back(e.sha256 + (e.passed ? "+" : "-"));
+        return shas;
+    }
+};
+
+TEST_P(MeasurementLibraryTest, AddStoresOnceAndAnotherLimitSetAddsOnlyItsEvaluation) {
+    const MeasurementRecord r = Record("aa", "North", 1, true, false);
+    EXPECT_EQ(library->Add(r), MeasurementLibrary::AddResult::kAdded) << library->ErrorText();
+    EXPECT_EQ(library->Add(r), MeasurementLibrary::AddResult::kAlreadyStored);
+    EXPECT_EQ(library->Contains("aa", "limits-a"), std::optional<bool>(true));
+    EXPECT_EQ(library->Contains("aa", "limits-b"), std::optional<bool>(false));
+    MeasurementRecord other = r;
+    other.limitSha256 = "limits-b";
+    other.limitName = "B.gwd";
+    EXPECT_EQ(library->Add(other), MeasurementLibrary::AddResult::kAdded);
+    EXPECT_EQ(Count("measurement"), 1);
+    EXPECT_EQ(Count("evaluation"), 2);
+    EXPECT_EQ(Count("verdict"), 12);  // 3 rows x 2 phases per evaluation
+    EXPECT_EQ(Count("event"), 1);
+    EXPECT_EQ(Count("trend"), 2);
+
+    std::vector<VerdictRow> stored;
+    ASSERT_TRUE(library->Verdicts("aa", "limits-a", stored));
+    ASSERT_EQ(stored.size(), r.verdicts.size());
+    for (size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(stored[i].label, r.verdicts[i].label);
+        EXPECT_EQ(stored[i].header, r.verdicts[i].header);
+        ASSERT_EQ(stored[i].cells.size(), 2u);
+        for (size_t p = 0; p < 2; ++p) {
+            EXPECT_EQ(stored[i].cells[p].maximum, r.verdicts[i].cells[p].maximum);
+            EXPECT_EQ(stored[i].cells[p].maximumReached, r.verdicts[i].cells[p].maximumReached);
+            EXPECT_EQ(stored[i].cells[p].shareReached, r.verdicts[i].cells[p].shareReached);
+        }
+    }
+}
+
+TEST_P(MeasurementLibraryTest, ListFiltersBySiteTextPeriodAndVerdict) {
+    ASSERT_EQ(library->Add(Record("n1", "North_Feeder", 1, false, false)),
+              MeasurementLibrary::AddResult::kAdded);
+    ASSERT_EQ(library->Add(Record("n2", "North_Feeder", 15, true, false)),
+              MeasurementLibrary::AddResult::kAdded);
+    ASSERT_EQ(library->Add(Record("s1", "South 100%", 8, false, true)),
+              MeasurementLibrary::AddResult::kAdded);
+    ASSERT_EQ(library->Add(Record("x1", "NorthXFeeder", 1, false, false)),
+              MeasurementLibrary::AddResult::kAdded);
+
+    struct Case {
+        LibraryFilter filter;
+        std::vector<std::string> expected;
+    };
+    LibraryFilter failing;
+    failing.failingOnly = true;
+    LibraryFilter january8to10;
+    january8to10.from = CTimeStamp(2024, 1, 9, 0, 0, 0);
+    january8to10.to = CTimeStamp(2024, 1, 10, 0, 0, 0);
+    const Case cases[] = {
+        {{}, {"x1+", "n1+", "n2-", "s1-"}},  // by site in byte order, then by period
+        {{"north", {}, {}, false}, {"x1+", "n1+", "n2-"}},
+        {{"h_f", {}, {}, false}, {"n1+", "n2-"}},  // "_" is no wildcard
+        {{"100%", {}, {}, false}, {"s1-"}},        // nor is "%"
+        {failing, {"n2-", "s1-"}},
+        {january8to10, {"s1-"}},
+        {{"nowhere", {}, {}, false}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Listed(c.filter), c.expected) << c.filter.site;
+}
+
+TEST_P(MeasurementLibraryTest, ReportCountsFailingMeasurementsPerSiteAndCriterionWorstSiteFirst) {
+    ASSERT_EQ(library->Add(Record("a1", "Alpha", 1, false, false)),
+              MeasurementLibrary::AddResult::kAdded);
+    ASSERT_EQ(library->Add(Record("a2", "Alpha", 8, false, true)),
+              MeasurementLibrary::AddResult::kAdded);
+    ASSERT_EQ(library->Add(Record("b1", "Beta", 1, true, true)),
+              MeasurementLibrary::AddResult::kAdded);
+    std::vector<LibraryReportRow> rows;
+    ASSERT_TRUE(library->Report(rows)) << library->ErrorText();
+    ASSERT_EQ(rows.size(), 4u);  // header rows are no criteria
+    const std::tuple<std::string, std::string, long long, long long> expected[] = {
+        {"Beta", "Maximum", 1, 1},
+        {"Beta", "Flicker Plt", 1, 1},
+        {"Alpha", "Maximum", 2, 0},
+        {"Alpha", "Flicker Plt", 2, 1},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(std::tie(rows[i].site, rows[i].criterion, rows[i].measurements, rows[i].failing),
+                  expected[i])
+            << i;
+    }
+}
+
+TEST_P(MeasurementLibraryTest, TrendGivesAChannelAcrossASitesMeasurementsInTimeOrder) {
+    ASSERT_EQ(library->Add(Record("late", "Alpha", 8, false, false)),
+              MeasurementLibrary::AddResult::kAdded);
+    ASSERT_EQ(library->Add(Record("early", "Alpha", 1, false, false)),
+              MeasurementLibrary::AddResult::kAdded);
+    ASSERT_EQ(library->Add(Record("other", "Beta", 1, false, false)),
+              MeasurementLibrary::AddResult::kAdded);
+    std::vector<LibraryTrendPoint> points;
+    ASSERT_TRUE(library->Trend("alpha", 1011, {}, points)) << library->ErrorText();
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[0].sha256, "early");
+    EXPECT_EQ(points[0].time, "2024-01-01T00:10:00");
+    EXPECT_EQ(points[0].value, std::optional<double>(231.0));
+    EXPECT_EQ(points[3].sha256, "late");
+    EXPECT_EQ(points[3].value, std::optional<double>(239.0));
+
+    LibraryFilter period;
+    period.from = CTimeStamp(2024, 1, 8, 0, 15, 0);
+    ASSERT_TRUE(library->Trend("alpha", 1011, period, points));
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0].time, "2024-01-08T00:20:00");
+
+    ASSERT_TRUE(library->Trend("beta", 1013, {}, points));  // kept, but not measured
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_FALSE(points[0].value);
+    EXPECT_FALSE(library->Trend("alpha", 1050, {}, points));
+}
+
+TEST_P(MeasurementLibraryTest, RemoveTakesEveryRowOfTheMeasurement) {
+    ASSERT_EQ(library->Add(Record("gone", "Alpha", 1, false, false)),
+              MeasurementLibrary::AddResult::kAdded);
+    ASSERT_EQ(library->Add(Record("kept", "Alpha", 8, false, false)),
+              MeasurementLibrary::AddResult::kAdded);
+    int removed = 0;
+    ASSERT_TRUE(library->Remove("gone", removed)) << library->ErrorText();
+    EXPECT_EQ(removed, 1);
+    ASSERT_TRUE(library->Remove("/data/kept.VXM", removed));  // by the path it came from
+    EXPECT_EQ(removed, 1);
+    ASSERT_TRUE(library->Remove("gone", removed));
+    EXPECT_EQ(removed, 0);
+    for (const char* table : {"measurement", "evaluation", "verdict", "event", "trend"})
+        EXPECT_EQ(Count(table), 0) << table;
+    EXPECT_EQ(library->Add(Record("gone", "Alpha", 1, false, false)),
+              MeasurementLibrary::AddResult::kAdded);
+}
+
+TEST_P(MeasurementLibraryTest, SchemaIsVersionedAndANewerStoreIsRefused) {
+    std::vector<SqlRow> rows;
+    ASSERT_TRUE(library->Connection().Query("SELECT version FROM schema_version", {}, rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(SqlInt(rows[0][0]), kLibrarySchemaVersion);
+    std::string error;
+    EXPECT_TRUE(MeasurementLibrary::Open(address, error)) << error;  // opened again: unchanged
+    ASSERT_TRUE(library->Connection().Execute("UPDATE schema_version SET version = 99"));
+    EXPECT_FALSE(MeasurementLibrary::Open(address, error));
+    EXPECT_NE(error.find("schema version 99"), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, MeasurementLibraryTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(LibraryConnection, AnUnreachableServerOrFolderIsReportedNotThrown) {
+    std::string error;
+    EXPECT_FALSE(
+        OpenLibraryConnection("postgresql://nobody@/none?host=/nonexistent-socket-dir", error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(OpenLibraryConnection("/proc/no-such/library.sqlite", error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace varelo
