@@ -63,21 +63,9 @@ bool ReadPeriod(Arguments& args, LibraryFilter& filter) {
 
 // The limit file of "add": --limits, a shipped limit set by name, or the set one.
 std::optional<std::string> LimitFileOf(CliContext& context, Arguments& args) {
-    const auto limits = args.Value("limits");
-    const auto name = args.Value("limit-set");
-    if (limits && name) {
-        args.Fail("give either --limits or --limit-set");
-        return std::nullopt;
-    }
-    if (limits) return *limits;
-    if (!name) return context.AppSettings().ReadString(setting::LimitFile);
-    const std::string shipped = DataFolder() + "/" + *name;
-    for (const std::string& candidate : {shipped, shipped + ".gwd", shipped + ".GWD"}) {
-        if (std::filesystem::path(*name).filename() == *name && FileIsReadable(candidate))
-            return candidate;
-    }
-    args.Fail("--limit-set names a limit set shipped in " + DataFolder() + ": no " + *name);
-    return std::nullopt;
+    if (auto file = LimitFileArgument(args)) return file;
+    if (!args.Problems().empty()) return std::nullopt;
+    return context.AppSettings().ReadString(setting::LimitFile);
 }
 
 void ShowProgress(size_t done, size_t total) {
@@ -278,9 +266,9 @@ const Command kCommands[] = {
      "library add FILE.VXM|FOLDER ... [--store URL] [--limits F.GWD|--limit-set NAME] [--jobs N]",
      "evaluate measurement files and keep them in the measurement library", Add,
      std::vector<Option>{
-         StoreOption(), LimitsOption(),
-         ValueOption("limit-set", "NAME", "evaluate against a limit set shipped with the program"),
-         IntOption("jobs", "N", 1, 256, "files evaluated at once (default: the number of cores)")},
+         StoreOption(),
+         IntOption("jobs", "N", 1, 256, "files evaluated at once (default: the number of cores)")} +
+         LimitOptions(),
      "library add measurements/ --jobs 4"},
     {"library list",
      "library list [--site TEXT] [--from DATE --to DATE] [--failing] [--json|--csv] "
