@@ -26,8 +26,9 @@ const std::vector<int> kSettingsItems = {
     kGeneralSettings, kLimitEditor, kAoaEditor, kColors, kSeparator, kLanguagesSlot,
 };
 
-constexpr int kExports[] = {kExportIntervals, kExportStatistics, kExportEvents, kExportVse,
-                            kSpanishReport,   kExportDatabase,   kSeparator,    kDerivedFiles};
+constexpr int kExports[] = {kExportIntervals, kExportStatistics, kExportEvents,
+                            kExportVse,       kSpanishReport,    kExportDatabase,
+                            kExportPqdif,     kSeparator,        kDerivedFiles};
 
 constexpr int kToolBar[] = {
     kMeasurementInfo,
@@ -110,6 +111,9 @@ constexpr KeyedCommand kKeyedCommands[] = {
     {kToleranceCurve, txt::command_toleranceCurve},
     {kSemiF47Line, txt::command_semiF47Line},
     {kUserGuide, txt::command_userGuide},
+    {kExportPqdif, txt::command_exportPqdif},
+    {kMeasurementLibrary, txt::command_measurementLibrary},
+    {kAddToLibrary, txt::command_addToLibrary},
 };
 
 // Commands with a handler whatever the state.
@@ -119,6 +123,7 @@ constexpr int kAlwaysEnabled[] = {
     kPrinterSetup,
     kAbout,
     kUserGuide,
+    kMeasurementLibrary,
     kExit,
     kGeneralSettings,
     kColors,
@@ -252,6 +257,7 @@ bool IsShellCommandEnabled(int commandId, const CommandState& state, bool docEna
     if (Contains(kAlwaysEnabled, commandId) || IsLanguageCommand(commandId)) return true;
     if (commandId >= kRecentFirst && commandId < kRecentFirst + 9) return true;
     if (IsViewCommand(commandId)) return state.documentOpen && docEnabled && viewBuilt;
+    if (Contains(kExports, commandId)) return state.documentOpen && docEnabled;
     switch (commandId) {
         // Online data and the Logger information need the port the online document holds.
         case kOnline:
@@ -265,14 +271,8 @@ bool IsShellCommandEnabled(int commandId, const CommandState& state, bool docEna
         case kWindowTile:
         case kWindowArrange:
         case kCloseWindow: return state.childWindowActive;
-        case kExportIntervals:
-        case kExportStatistics:
-        case kExportEvents:
-        case kSpanishReport:
-        case kExportVse:
-        case kExportDatabase:
-        case kDerivedFiles:
         case kMeasurementInfo: return state.documentOpen && docEnabled;
+        case kAddToLibrary: return state.documentOpen && !state.documentOnline;
         default: return false;  // a feature this program does not have yet
     }
 }

@@ -65,9 +65,12 @@ inline constexpr int kExportVse = 33036;
 inline constexpr int kExportDatabase = 33165;
 inline constexpr int kDerivedFiles = 33115;  // the 10- and 15-minute files
 // Commands of their own, with keyed texts.
-inline constexpr int kToleranceCurve = 33180;  // the voltage tolerance curve window
-inline constexpr int kSemiF47Line = 33181;     // its SEMI F47 line on or off
-inline constexpr int kUserGuide = 33182;       // the installed user guide, in a browser
+inline constexpr int kToleranceCurve = 33180;      // the voltage tolerance curve window
+inline constexpr int kSemiF47Line = 33181;         // its SEMI F47 line on or off
+inline constexpr int kUserGuide = 33182;           // the installed user guide, in a browser
+inline constexpr int kExportPqdif = 33183;         // the measurement as a PQDIF file
+inline constexpr int kMeasurementLibrary = 33184;  // the window of the stored measurements
+inline constexpr int kAddToLibrary = 33185;        // the open measurement into the library
 
 // The result windows' own commands.
 inline constexpr int kIntervalStatus = 33089;  // the status column of value list and exceedings

@@ -45,7 +45,7 @@ int Export(CliContext& context, Arguments& args) {
     if (all && !channels.empty()) args.Fail("--channel and --all-channels exclude each other");
     const Period period = ReadPeriod(args);
     int status = kExitOk;
-    auto doc = OpenExportDocument(context, args, c, cmd::kExportIntervals, "intervals", status);
+    auto doc = OpenExportDocument(context, args, c, cmd::kExportPqdif, "intervals", status);
     if (!doc) return status;
     for (int id : channels) {
         CMeasurementChannel channel;

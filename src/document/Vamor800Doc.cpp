@@ -325,6 +325,7 @@ constexpr CommandRule kCommandRules[] = {
     {cmd::kExportVse, kFunctionA},                       // VSE export
     {cmd::kSpanishReport, kFunctionAOrP | kNotOnline},   // Spanish-language report
     {cmd::kExportDatabase, kNotOnline},                  // Access export
+    {cmd::kExportPqdif, kIntervals | kFunctionAOrP},     // PQDIF export
     {cmd::kDerivedFiles, kFunctionA | kFiveMinutes},     // 10- and 15-minute files
     {cmd::kGraphicalSummary, kNotOnline},                // graphical summary
     {cmd::kVoltageCumulative, kNotOnline | kFunctionA},  // voltage cumulative frequency

@@ -14,9 +14,14 @@
 #include "app/CommandTable.h"
 #include "app/Settings.h"
 #include "app/StringTable.h"
+#include "app/TextIds.h"
+#include "app/TextKeys.h"
 #include "document/Vamor800Doc.h"
 #include "export/VseExport.h"
+#include "export/pqdif/PqdifChannelMap.h"
+#include "export/pqdif/PqdifReader.h"
 #include "gui/export/AccessExportDialog.h"
+#include "gui/export/ExportOptionsDialog.h"
 #include "gui/export/HeaderTableDialog.h"
 #include "gui/export/VseParameterDialog.h"
 #include "gui/main/CommandActions.h"
@@ -50,6 +55,8 @@ protected:
     std::vector<int> chosen;
     QString channelTitle;
     bool offeredOnlyVse = true;
+    bool offeredOnlyMapped = true;
+    bool compress = false;
     bool headerRefusedBadName = false;
 
     void SetUp() override {
@@ -76,12 +83,16 @@ protected:
         }
         if (auto* channels = qobject_cast<ChannelSelectionDialog*>(&dialog)) {
             channelTitle = channels->windowTitle();
-            for (int q : channels->Selection().Offered())
+            for (int q : channels->Selection().Offered()) {
                 offeredOnlyVse &= IsVseQuantity(q);
+                offeredOnlyMapped &= pqdif::FindMapping(q) != nullptr;
+            }
             channels->OfferedList()->setCurrentRow(0);
             channels->AddButton()->click();
             chosen = channels->Channels();
         }
+        if (auto* options = qobject_cast<ExportOptionsDialog*>(&dialog))
+            options->Box(0)->setChecked(compress);
         if (auto* access = qobject_cast<AccessExportDialog*>(&dialog)) {
             access->HeaderBox()->setChecked(true);
             access->accept();  // stays open unless the path names a file
@@ -107,7 +118,7 @@ TEST_F(DatabaseVseExportTest, VseExportAsksItsParametersAndOffersOnlyVoltageHarm
     app->RunCommand(cmd::kExportVse);
     EXPECT_EQ(dialogs, (std::vector<std::string>{"varelo::VseParameterDialog",
                                                  "varelo::ChannelSelectionDialog", "QFileDialog"}));
-    EXPECT_EQ(channelTitle, QString::fromStdString(Str(1395)));
+    EXPECT_EQ(channelTitle, QString::fromStdString(Str(tid::kVseChannelSelectionTitle)));
     EXPECT_TRUE(offeredOnlyVse);
     ASSERT_FALSE(chosen.empty());
     std::ifstream in(output, std::ios::binary);
@@ -139,7 +150,10 @@ TEST_F(DatabaseVseExportTest, CancelInAnyDialogWritesNothing) {
         {cmd::kExportVse,
          {"varelo::VseParameterDialog", "varelo::ChannelSelectionDialog", "QFileDialog"}},
         {cmd::kExportDatabase,
-         {"varelo::AccessExportDialog", "varelo::HeaderTableDialog", "QFileDialog"}}};
+         {"varelo::AccessExportDialog", "varelo::HeaderTableDialog", "QFileDialog"}},
+        {cmd::kExportPqdif,
+         {"varelo::ChannelSelectionDialog", "varelo::ExportOptionsDialog",
+          "varelo::ExportPeriodDialog", "QFileDialog"}}};
     for (const auto& [command, steps] : flows) {
         for (const char* step : steps) {
             cancel = step;
@@ -149,6 +163,27 @@ TEST_F(DatabaseVseExportTest, CancelInAnyDialogWritesNothing) {
             EXPECT_FALSE(std::ifstream(output).good()) << step;
         }
     }
+}
+
+TEST_F(DatabaseVseExportTest, PqdifExportOffersMappedChannelsAndWritesCompressedRecords) {
+    output = files.File("out.pqd");
+    compress = true;
+    ASSERT_TRUE(app->Window()->Actions().Action(cmd::kExportPqdif)->isEnabled());
+    app->RunCommand(cmd::kExportPqdif);
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"varelo::ChannelSelectionDialog",
+                                                 "varelo::ExportOptionsDialog",
+                                                 "varelo::ExportPeriodDialog", "QFileDialog"}));
+    EXPECT_EQ(channelTitle, QString::fromStdString(Txt(txt::export_pqdif_channelTitle)));
+    EXPECT_TRUE(offeredOnlyMapped);
+    ASSERT_FALSE(chosen.empty());
+    std::vector<pqdif::Record> records;
+    std::string fault;
+    ASSERT_TRUE(pqdif::ReadPqdifFile(output, records, fault)) << fault;
+    // Container, data source, monitor settings and the day's observations; all but the
+    // container compressed.
+    ASSERT_GT(records.size(), 3u);
+    EXPECT_FALSE(records[0].compressed);
+    EXPECT_TRUE(records[1].compressed);
 }
 
 }  // namespace

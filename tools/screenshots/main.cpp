@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "EnglishLeftovers.h"
+#include "app/TextIds.h"
 #include "app/AppOptions.h"
 #include "app/ColorSlots.h"
 #include "app/CommandTable.h"
@@ -283,7 +284,8 @@ void SaveExportDialogs(varelo::VareloApp& app, QWidget* parent) {
     vse.transformer = 5;
     VseParameterDialog vseParameters(vse, parent);
     SaveDialog(vseParameters, "export-vse-parameters");
-    ChannelSelectionDialog vseChannels(doc, IsVseQuantity, 1395, app.AppSettings(), app.Ui(),
+    ChannelSelectionDialog vseChannels(doc, IsVseQuantity, Str(tid::kVseChannelSelectionTitle),
+                                       app.AppSettings(), app.Ui(),
                                        parent);
     SaveDialog(vseChannels, "export-vse-channels");
     AccessExportDialog database(Q(InitialAccessConfigFile(app.AppSettings(), 'A')), true, parent);

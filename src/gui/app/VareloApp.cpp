@@ -220,9 +220,10 @@ void VareloApp::BuildCommandTable() {
              if (doc_) RunDerivedFilesCommand(*doc_, ui_);
          }},
     };
-    for (int id : {cmd::kExportIntervals, cmd::kExportStatistics, cmd::kExportEvents,
-                   cmd::kSpanishReport, cmd::kExportVse, cmd::kExportDatabase})
-        commands_[id] = [this, id] { RunExport(id); };
+    for (int id : ExportCommands()) {
+        if (id != kSeparator && id != cmd::kDerivedFiles)
+            commands_[id] = [this, id] { RunExport(id); };
+    }
     for (const Language& language : varelo::Languages())
         commands_[language.menuCommand] = [this, id = language.id] { ChangeLanguage(id); };
     for (int i = 0; i < static_cast<int>(RecentFiles::kCapacity); ++i) {

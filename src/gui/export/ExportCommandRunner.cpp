@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "app/StringTable.h"
 #include "app/TextIds.h"
+#include "app/TextKeys.h"
 #include "app/UserInterface.h"
 #include "document/Vamor800Doc.h"
 #include "export/AccessExport.h"
@@ -15,6 +16,8 @@
 #include "export/ExportSource.h"
 #include "export/SpanishReport.h"
 #include "export/VseExport.h"
+#include "export/pqdif/PqdifChannelMap.h"
+#include "export/pqdif/PqdifExport.h"
 #include "gui/app/ModalRunner.h"
 #include "gui/app/QtText.h"
 #include "gui/export/AccessExportDialog.h"
@@ -70,6 +73,7 @@ bool ExportCommandRunner::Run(int commandId) {
         case cmd::kSpanishReport: SpanishReport(); return true;
         case cmd::kExportVse: Vse(); return true;
         case cmd::kExportDatabase: Database(); return true;
+        case cmd::kExportPqdif: Pqdif(); return true;
         default: return false;
     }
 }
@@ -142,7 +146,8 @@ void ExportCommandRunner::Vse() {
     request.settings = parameters.Settings();
     StoreVseSettings(settings_, request.settings);
     // The VSE list starts from the export's stored one and is not stored itself.
-    ChannelSelectionDialog channels(doc_, IsVseQuantity, 1395, settings_, ui_, parent_);
+    ChannelSelectionDialog channels(doc_, IsVseQuantity, Str(tid::kVseChannelSelectionTitle),
+                                    settings_, ui_, parent_);
     if (ModalRunner::Exec(channels) != QDialog::Accepted) return;
     request.channels = channels.Channels();
     if (!ui_.ChooseSaveFile(Str(tid::kVseSaveTitle), Str(tid::kVseFileFilter),
@@ -180,6 +185,38 @@ void ExportCommandRunner::Database() {
         return;
     WaitCursor wait(ui_);
     WriteAccessDatabase(path, plan, doc_, ui_);
+}
+
+// The channels a PQDIF file can name, the period and whether to compress; the days are written
+// under a progress bar that can cancel, which leaves an existing file as it was.
+void ExportCommandRunner::Pqdif() {
+    ChannelSelectionDialog channels(
+        doc_, [](int quantity) { return pqdif::FindMapping(quantity) != nullptr; },
+        Txt(txt::export_pqdif_channelTitle), settings_, ui_, parent_);
+    if (ModalRunner::Exec(channels) != QDialog::Accepted) return;
+    PqdifExportRequest request;
+    request.channels = channels.Channels();
+    std::unique_ptr<ExportOptionsDialog> options(ExportOptionsDialog::Pqdif(parent_));
+    if (ModalRunner::Exec(*options) != QDialog::Accepted) return;
+    request.compress = options->Checked()[0];
+    ProposedExportPeriod(doc_.Data(), request.start, request.end);
+    if (!AskPeriod(doc_.Data(), parent_, request.start, request.end)) return;
+    if (!ui_.ChooseSaveFile(Txt(txt::export_pqdif_saveTitle), Txt(txt::export_pqdif_filter), "pqd",
+                            WithExtension(doc_.FilePath(true), "pqd"), request.path))
+        return;
+    ProgressLayout layout;
+    layout.title = Txt(txt::export_pqdif_progress);
+    layout.lines = {request.path};
+    layout.barCaptions = {Txt(txt::export_pqdif_intervals)};
+    ui_.BeginProgress(layout);
+    const PqdifExportResult result =
+        ExportPqdif(ExportSource::Of(doc_), request, [this](size_t done, size_t total) {
+            ui_.SetProgress(0, long(done), long(total),
+                            std::to_string(done) + "/ " + std::to_string(total));
+            return !ui_.Pump();
+        });
+    ui_.EndProgress();
+    if (!result.written && !result.cancelled) ui_.ShowMessage(0, result.fault, MessageIcon::Stop);
 }
 
 }  // namespace varelo

@@ -27,6 +27,7 @@ public:
     void SpanishReport();
     void Vse();
     void Database();
+    void Pqdif();
 
 private:
     bool ChooseFile(const char* suffix, std::string& path);

@@ -39,6 +39,11 @@ ExportOptionsDialog* ExportOptionsDialog::Statistics(QWidget* parent) {
         {true, true}, parent);
 }
 
+ExportOptionsDialog* ExportOptionsDialog::Pqdif(QWidget* parent) {
+    return new ExportOptionsDialog(QTxt(txt::export_pqdif_optionsTitle),
+                                   {QTxt(txt::export_pqdif_compress)}, {false}, parent);
+}
+
 std::vector<bool> ExportOptionsDialog::Checked() const {
     std::vector<bool> checked;
     for (QCheckBox* box : boxes_)

@@ -19,6 +19,8 @@ public:
 
     static ExportOptionsDialog* Events(const std::vector<bool>& checked, QWidget* parent);
     static ExportOptionsDialog* Statistics(QWidget* parent);
+    // The PQDIF export's one choice: whether the records are compressed.
+    static ExportOptionsDialog* Pqdif(QWidget* parent);
 
     std::vector<bool> Checked() const;
     QCheckBox* Box(int index) const { return boxes_[size_t(index)]; }

@@ -47,8 +47,8 @@ ChannelSelectionDialog::ChannelSelectionDialog(const CVamor800Doc& doc, ChannelL
 
 ChannelSelectionDialog::ChannelSelectionDialog(const CVamor800Doc& doc,
                                                std::function<bool(int quantity)> offerOnly,
-                                               int titleId, Settings& settings, UserInterface& ui,
-                                               QWidget* parent)
+                                               const std::string& title, Settings& settings,
+                                               UserInterface& ui, QWidget* parent)
     : ChannelSelectionDialog(
           [&] {
               ChannelSelectionSetup setup = SetupFor(doc, ChannelLayout::kExport, nullptr, true);
@@ -56,7 +56,7 @@ ChannelSelectionDialog::ChannelSelectionDialog(const CVamor800Doc& doc,
               return setup;
           }(),
           settings, ui, parent) {
-    setWindowTitle(Q(Str(titleId)));
+    setWindowTitle(Q(title));
 }
 
 ChannelSelectionDialog::ChannelSelectionDialog(const ChannelSelectionSetup& setup,

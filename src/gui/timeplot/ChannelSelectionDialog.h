@@ -31,7 +31,7 @@ public:
                            bool fromStored = true, QWidget* parent = nullptr);
     // An export of a few quantities: only those are offered, under the export's own title.
     ChannelSelectionDialog(const CVamor800Doc& doc, std::function<bool(int quantity)> offerOnly,
-                           int titleId, Settings& settings, UserInterface& ui,
+                           const std::string& title, Settings& settings, UserInterface& ui,
                            QWidget* parent = nullptr);
     ~ChannelSelectionDialog() override;
 
