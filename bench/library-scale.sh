@@ -36,8 +36,8 @@ median_ms() {
 echo "== $files week files (1008 intervals of 10 min, function A, 50 sites)"
 mkdir -p "$work/weeks"
 for n in $(seq 1 "$files"); do
-    "$sim" generate --function A --intervals 1008 --seed "$n" --job-text "1=Site $((n % 50))" \
-        --output "$work/weeks/week$n.VXM" >/dev/null
+    "$sim" generate --function A --intervals 1008 --seed "$n" --job-text "1=Site $((n % 50))" --job-text 5=Bench \
+        --job-text 6=Week --output "$work/weeks/week$n.VXM" >/dev/null
 done
 du -sh "$work/weeks" | cut -f1 | sed 's/^/files on disk: /'
 
@@ -54,6 +54,7 @@ echo "library add --jobs 2, SQLite: $(rate "$files" "$(echo "$t1 - $t0" | bc)")"
 "$cli" library list --store "$sqlite" | tail -1
 echo "SQLite store: $(stat -c %s "$sqlite") bytes, $(( $(stat -c %s "$sqlite") / files )) bytes per week file"
 echo "library report, SQLite: $(median_ms "$cli" library report --store "$sqlite") ms (median of 5, whole program)"
+echo "for comparison, an empty list: $(median_ms "$cli" library list --site no-such-site --store "$sqlite") ms"
 
 if [ -z "$pgbin" ]; then
     echo "PostgreSQL server programs not installed: PostgreSQL figures skipped"

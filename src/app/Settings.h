@@ -28,8 +28,6 @@ namespace setting {
 inline constexpr SettingKey DialogLanguage{"Settings", "DialogLanguage", false, -1, "", true};
 inline constexpr SettingKey Frequency{"Settings", "Frequency", false, 0, "", true};
 VARELO_STR(LimitFile, "Main", "LimitFile")
-// The measurement library's store: a PostgreSQL URL or an SQLite file; empty: the default file.
-VARELO_STR(LibraryStore, "Library", "Store")
 VARELO_STR(AoaFileName, "Main", "AoaFileName")
 VARELO_STR(PrintHeader, "Main", "PrintHeader")
 VARELO_INT(LeftBorder, "Main", "LeftBorder", -1)

@@ -30,8 +30,7 @@ constexpr int kBarWidth = 40;
 
 std::string StoreAddress(CliContext& context, const Arguments& args) {
     if (auto store = args.Value("store")) return *store;
-    const std::string set = context.AppSettings().ReadString(setting::LibraryStore);
-    return set.empty() ? DefaultLibraryPath() : set;
+    return LibraryStoreAddress(context.AppSettings());
 }
 
 std::unique_ptr<MeasurementLibrary> OpenStore(CliContext& context, const Arguments& args) {

@@ -15,4 +15,9 @@ std::string DefaultLibraryPath() {
     return base + "/Varelo/library.sqlite";
 }
 
+std::string LibraryStoreAddress(Settings& settings) {
+    const std::string set = settings.ReadString(setting::LibraryStore);
+    return set.empty() ? DefaultLibraryPath() : set;
+}
+
 }  // namespace varelo

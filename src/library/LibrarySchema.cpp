@@ -25,8 +25,8 @@ std::string TrendTable() {
 }
 
 // Version 1: measurements, their evaluations per limit set with one verdict per criterion and
-// phase, their events and their key values per interval. Times are ISO 8601 texts, which sort
-// as times in both back ends.
+// phase and one row per criterion, their events and their key values per interval. Times are ISO
+// 8601 texts, which sort as times in both back ends.
 std::vector<std::string> Version1(SqlDialect dialect) {
     std::string measurement = "CREATE TABLE measurement (" + KeyColumn(dialect) +
                               ", sha256 TEXT NOT NULL UNIQUE, file_name TEXT NOT NULL, "
@@ -54,6 +54,12 @@ std::vector<std::string> Version1(SqlDialect dialect) {
         "NULL, maximum TEXT NOT NULL, maximum_reached INTEGER NOT NULL, share TEXT NOT NULL, "
         "share_reached INTEGER NOT NULL, passed INTEGER NOT NULL, "
         "PRIMARY KEY (evaluation_id, row_index, phase_index))",
+        // The report's rows: per evaluation and criterion whether every phase passed, with the
+        // site the measurement names, so that the report reads one index in its order.
+        "CREATE TABLE criterion (evaluation_id BIGINT NOT NULL REFERENCES evaluation (id), "
+        "row_index INTEGER NOT NULL, site TEXT NOT NULL, name TEXT NOT NULL, passed INTEGER NOT "
+        "NULL, PRIMARY KEY (evaluation_id, row_index))",
+        "CREATE INDEX criterion_report ON criterion (site, name, passed, row_index)",
         "CREATE TABLE event (measurement_id BIGINT NOT NULL REFERENCES measurement (id), "
         "event_index INTEGER NOT NULL, start_time TEXT, end_time TEXT, phase INTEGER NOT NULL, "
         "kind INTEGER NOT NULL, volts DOUBLE PRECISION, duration_ms BIGINT, iti TEXT, "

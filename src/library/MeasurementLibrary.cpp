@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <ctime>
+#include <set>
 
 #include "library/LibrarySchema.h"
 #include "library/MeasurementRecord.h"
@@ -74,9 +75,32 @@ const std::string kVerdictColumns[] = {
     "evaluation_id", "row_index",     "phase_index", "criterion", "unit",
     "limit_text",    "header",        "phase",       "maximum",   "maximum_reached",
     "share",         "share_reached", "passed"};
+const std::string kCriterionColumns[] = {"evaluation_id", "row_index", "site", "name", "passed"};
 const std::string kEventColumns[] = {
     "measurement_id", "event_index", "start_time",  "end_time", "phase",
     "kind",           "volts",       "duration_ms", "iti",      "semi_f47"};
+
+// The criteria of an evaluation by name: a row's label, led by its group's header where the
+// label stood already (a report counts each criterion once per measurement). Header rows are
+// no criteria.
+std::vector<SqlRow> CriterionRows(const MeasurementRecord& r, long long evaluationId) {
+    std::vector<SqlRow> rows;
+    std::set<std::string> names;
+    std::string group;
+    const std::string site = r.Site();
+    for (size_t row = 0; row < r.verdicts.size(); ++row) {
+        const VerdictRow& v = r.verdicts[row];
+        if (v.header) {
+            group = v.label;
+            continue;
+        }
+        std::string name = v.label;
+        for (int n = 2; !names.insert(name).second; ++n)
+            name = group + " / " + v.label + (n > 2 ? " " + std::to_string(n) : "");
+        rows.push_back({evaluationId, (long long)row, site, name, (long long)v.Passed()});
+    }
+    return rows;
+}
 
 }  // namespace
 
@@ -175,7 +199,9 @@ bool MeasurementLibrary::Store(const MeasurementRecord& r, bool& added) {
                                 (long long)c.Passed()});
         }
     }
-    if (!connection_->InsertRows("verdict", kVerdictColumns, verdicts)) return false;
+    if (!connection_->InsertRows("verdict", kVerdictColumns, verdicts) ||
+        !connection_->InsertRows("criterion", kCriterionColumns, CriterionRows(r, evaluationId)))
+        return false;
     if (newMeasurement && !StoreDetails(r, id)) return false;
     added = true;
     return true;
@@ -225,19 +251,15 @@ bool MeasurementLibrary::List(const LibraryFilter& filter, std::vector<LibraryEn
     return true;
 }
 
-// One statement: per site, criterion and evaluation whether any phase failed; counted per site
-// and criterion; sites ordered by their share of failing cells.
+// One statement over the criteria's index: per site and criterion the evaluations and those
+// that failed; sites ordered by their share of failing criteria.
 bool MeasurementLibrary::Report(std::vector<LibraryReportRow>& out) {
     static const char* const kSql =
-        "WITH per AS (SELECT m.site AS site, v.criterion AS criterion, MIN(v.row_index) AS "
-        "place, MIN(v.passed) AS passed FROM verdict v JOIN evaluation e ON e.id = "
-        "v.evaluation_id JOIN measurement m ON m.id = e.measurement_id WHERE v.header = 0 "
-        "GROUP BY m.site, v.criterion, v.evaluation_id), "
-        "cells AS (SELECT site, criterion, MIN(place) AS place, COUNT(*) AS measurements, "
-        "SUM(1 - passed) AS failing FROM per GROUP BY site, criterion) "
-        "SELECT site, criterion, measurements, failing FROM cells ORDER BY "
+        "WITH cells AS (SELECT site, name, MIN(row_index) AS place, COUNT(*) AS measurements, "
+        "SUM(1 - passed) AS failing FROM criterion GROUP BY site, name) "
+        "SELECT site, name, measurements, failing FROM cells ORDER BY "
         "SUM(failing) OVER (PARTITION BY site) * 1.0 / SUM(measurements) OVER (PARTITION BY "
-        "site) DESC, site, place, criterion";
+        "site) DESC, site, place, name";
     std::vector<SqlRow> rows;
     if (!connection_->Query(kSql, {}, rows)) return Fail();
     out.clear();
@@ -301,6 +323,8 @@ bool MeasurementLibrary::Verdicts(const std::string& sha256, const std::string& 
 bool MeasurementLibrary::Remove(const std::string& sha256OrPath, int& removed) {
     static const char* const kDeletes[] = {
         "DELETE FROM verdict WHERE evaluation_id IN (SELECT id FROM evaluation WHERE "
+        "measurement_id = $1)",
+        "DELETE FROM criterion WHERE evaluation_id IN (SELECT id FROM evaluation WHERE "
         "measurement_id = $1)",
         "DELETE FROM evaluation WHERE measurement_id = $1",
         "DELETE FROM event WHERE measurement_id = $1",

@@ -57,7 +57,7 @@ grep -E '/(include|lib)/|gtest|bench_|_tests$' <<<"$contents" &&
     fail "the package holds build or test files (listed above)"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for dependency in 'libqt6widgets6' 'libqt6svg6' 'libsqlite3-0' 'libssl3' 'fonts-liberation2' 'fonts-wqy-microhei'; do
+for dependency in 'libqt6widgets6' 'libqt6svg6' 'libsqlite3-0' 'libpq5' 'libssl3' 'fonts-liberation2' 'fonts-wqy-microhei'; do
     grep -qE "(^|, )$dependency( |,|$)" <<<"$depends" || fail "Depends lacks $dependency: $depends"
 done
 dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./triggers 2>/dev/null |

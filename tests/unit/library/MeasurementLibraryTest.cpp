@@ -167,12 +167,20 @@ TEST_P(MeasurementLibraryTest, ReportCountsFailingMeasurementsPerSiteAndCriterio
               MeasurementLibrary::AddResult::kAdded);
     ASSERT_EQ(library->Add(Record("b1", "Beta", 1, true, true)),
               MeasurementLibrary::AddResult::kAdded);
+    // A label that stands twice is told apart by its group's header.
+    MeasurementRecord gamma = Record("g1", "Gamma", 1, false, false);
+    gamma.verdicts.push_back({"Frequency", "", "", true, {}});
+    gamma.verdicts.push_back({"Maximum", "Hz", "1", false, {{"L1", "51", true, "50", false}}});
+    ASSERT_EQ(library->Add(gamma), MeasurementLibrary::AddResult::kAdded);
     std::vector<LibraryReportRow> rows;
     ASSERT_TRUE(library->Report(rows)) << library->ErrorText();
-    ASSERT_EQ(rows.size(), 4u);  // header rows are no criteria
+    ASSERT_EQ(rows.size(), 7u);  // header rows are no criteria
     const std::tuple<std::string, std::string, long long, long long> expected[] = {
         {"Beta", "Maximum", 1, 1},
         {"Beta", "Flicker Plt", 1, 1},
+        {"Gamma", "Maximum", 1, 0},
+        {"Gamma", "Flicker Plt", 1, 0},
+        {"Gamma", "Frequency / Maximum", 1, 1},
         {"Alpha", "Maximum", 2, 0},
         {"Alpha", "Flicker Plt", 2, 1},
     };
@@ -223,7 +231,8 @@ TEST_P(MeasurementLibraryTest, RemoveTakesEveryRowOfTheMeasurement) {
     EXPECT_EQ(removed, 1);
     ASSERT_TRUE(library->Remove("gone", removed));
     EXPECT_EQ(removed, 0);
-    for (const char* table : {"measurement", "evaluation", "verdict", "event", "trend"})
+    for (const char* table :
+         {"measurement", "evaluation", "verdict", "criterion", "event", "trend"})
         EXPECT_EQ(Count(table), 0) << table;
     EXPECT_EQ(library->Add(Record("gone", "Alpha", 1, false, false)),
               MeasurementLibrary::AddResult::kAdded);
