@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/UserInterface.h"
+#include "app/SilentUserInterface.h"
 #include "measurement/MeasurementFile.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
@@ -30,31 +30,6 @@ inline std::string YearFile() {
     }();
     return path;
 }
-
-// Answers nothing and shows nothing: the cancelled evaluation period question means the whole
-// measurement.
-class SilentUserInterface : public UserInterface {
-public:
-    void ShowMessage(int, const std::string&, MessageIcon) override {}
-    bool AskYesNo(int, const std::string&, MessageIcon) override { return false; }
-    Answer Ask(const Question&) override { return Answer::No; }
-    void SetStatusText(const std::string&) override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    bool AskEvaluationPeriod(PeriodQuestion&) override { return false; }
-    void BeginProgress(const ProgressLayout&) override {}
-    void SetProgress(int, long, long, const std::string&) override {}
-    bool Pump() override { return false; }
-    void EndProgress() override {}
-    bool ChooseSaveFile(const std::string&, const std::string&, const std::string&,
-                        const std::string&, std::string&) override {
-        return false;
-    }
-    bool AskLoggerDesignation(std::string&) override { return false; }
-    bool AskLoggerClock(LoggerClockChoice&) override { return false; }
-    void ShowLoggerInformation(const CLoggerInfo&) override {}
-    bool AskOldBootProgram(int) override { return false; }
-};
 
 // The pseudo-terminal, counting the bytes that cross it.
 class CountingDevice final : public SerialDevice {

@@ -64,7 +64,7 @@ void BM_DeriveTenAndFifteenMinuteFiles(benchmark::State& state) {
     SettingsStore store(year.folder + "/bench-settings.conf");
     Settings settings(store);
     settings.Write(setting::LimitFile, DataFolder() + "/En50160-50Hz.gwd");
-    bench::SilentUserInterface ui;
+    SilentUserInterface ui;
     AppOptions options;
     options.SetEn50160WarningHidden(true);
     CVamor800Doc doc(settings, ui, options);

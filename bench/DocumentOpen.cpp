@@ -37,7 +37,7 @@ void BM_OpenYear(benchmark::State& state) {
     SettingsStore store(folder + "/open-bench.conf");
     Settings settings(store);
     FindDefaultLimitFile(settings, DataFolder());
-    bench::SilentUserInterface ui;
+    SilentUserInterface ui;
     AppOptions options;
     for (auto _ : state) {
         CVamor800Doc doc(settings, ui, options);

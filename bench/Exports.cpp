@@ -97,7 +97,7 @@ struct OpenedYear {
 
     SettingsStore store;
     Settings settings;
-    bench::SilentUserInterface ui;
+    SilentUserInterface ui;
     AppOptions options;
     std::unique_ptr<CVamor800Doc> doc;
     std::vector<int> channels;

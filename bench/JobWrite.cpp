@@ -20,7 +20,7 @@ namespace varelo {
 namespace {
 
 // Says yes to every question, as the engineer who starts the write does.
-class AgreeingUserInterface final : public bench::SilentUserInterface {
+class AgreeingUserInterface final : public SilentUserInterface {
 public:
     bool AskYesNo(int, const std::string&, MessageIcon) override { return true; }
     Answer Ask(const Question&) override { return Answer::Yes; }

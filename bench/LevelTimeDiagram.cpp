@@ -62,7 +62,7 @@ struct Diagram {
     SettingsStore store{std::filesystem::path(bench::YearFile()).parent_path().string() +
                         "/diagram-bench.conf"};
     Settings settings{store};
-    bench::SilentUserInterface ui;
+    SilentUserInterface ui;
     AppOptions options;
     CVamor800Doc doc{settings, ui, options};
     std::unique_ptr<CPzdView> view;

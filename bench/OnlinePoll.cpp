@@ -29,7 +29,6 @@ namespace {
 
 using bench::CountingClock;
 using bench::CountingDevice;
-using bench::SilentUserInterface;
 
 constexpr double kLineSeconds = 628 * 10.0 / 115200.0;
 

@@ -28,7 +28,6 @@ namespace {
 
 using bench::CountingClock;
 using bench::CountingDevice;
-using bench::SilentUserInterface;
 
 sim::Scenario WeekOfFunctionA() {
     sim::Scenario scenario;

@@ -160,8 +160,8 @@ std::vector<MenuPopup> MenuBarOf(int templateId) {
     if (templateId == 174) {
         return {
             {txt::menu_file,
-             {kOpen, kChangeTransformer, kSeparator, kPrinterSetup, kSeparator, kRecentFilesSlot,
-              kSeparator, kExit}},
+             {kOpen, kChangeTransformer, kSeparator, kMeasurementLibrary, kSeparator, kPrinterSetup,
+              kSeparator, kRecentFilesSlot, kSeparator, kExit}},
             {txt::menu_logger, kLoggerItems},
             {txt::menu_settings, kSettingsItems},
             {txt::menu_help, help},
@@ -169,9 +169,9 @@ std::vector<MenuPopup> MenuBarOf(int templateId) {
     }
     return {
         {txt::menu_file,
-         {kOpen, kReopen, kCloseDocument, kSeparator, kMeasurementInfo, kSeparator, kPrint,
-          kPrintDirect, kPrinterSetup, kSeparator, kExportSlot, kSeparator, kRecentFilesSlot,
-          kSeparator, kCloseWindow}},
+         {kOpen, kReopen, kCloseDocument, kSeparator, kMeasurementInfo, kSeparator,
+          kMeasurementLibrary, kAddToLibrary, kSeparator, kPrint, kPrintDirect, kPrinterSetup,
+          kSeparator, kExportSlot, kSeparator, kRecentFilesSlot, kSeparator, kCloseWindow}},
         {txt::menu_logger, templateId == 180 ? kOnlineLoggerItems : kLoggerItems},
         {txt::menu_analysis,
          {kGraphicalSummary, kTableSummary, kStatisticalValues, kMostCritical, kAllExceedings,

@@ -53,16 +53,8 @@ int Intervals(CliContext& context, Arguments& args) {
     IntervalExportRequest request;
     request.target = ReadTarget(args, context.AppSettings(), c.output);
     if (args.Flag("status")) request.target.format.status = true;
-    const bool all = args.Flag("all-channels");
-    std::vector<int> channels;
-    for (const std::string& text : args.Values("channel")) {
-        int id = 0;
-        CMeasurementChannel channel;
-        if (std::sscanf(text.c_str(), "%d", &id) != 1 || !channel.SetupChannel(id))
-            args.Fail("--channel takes a channel identifier such as 1011: " + text);
-        channels.push_back(id);
-    }
-    if (all && !channels.empty()) args.Fail("--channel and --all-channels exclude each other");
+    bool all = false;
+    const std::vector<int> channels = ReadExportChannels(args, all);
     const Period period = ReadPeriod(args);
     int status = kExitOk;
     auto doc = OpenExportDocument(context, args, c, cmd::kExportIntervals, "intervals", status);

@@ -8,6 +8,7 @@
 #include "cli/Arguments.h"
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
+#include "measurement/MeasurementChannel.h"
 #include "platform/Json.h"
 
 namespace varelo {
@@ -27,6 +28,22 @@ void ReadExportFile(Arguments& args, ExportCommon& c) {
         args.Fail("name one measurement file");
     else
         c.file = files[0];
+}
+
+std::vector<int> ReadExportChannels(Arguments& args, bool& all,
+                                    const std::function<bool(int quantity)>& takes) {
+    all = args.Flag("all-channels");
+    std::vector<int> channels;
+    for (const std::string& text : args.Values("channel")) {
+        int id = 0;
+        CMeasurementChannel channel;
+        if (std::sscanf(text.c_str(), "%d", &id) != 1 || !channel.SetupChannel(id) ||
+            (takes && !takes(channel.QuantityId())))
+            args.Fail("--channel takes a channel identifier such as 1011: " + text);
+        channels.push_back(id);
+    }
+    if (all && !channels.empty()) args.Fail("--channel and --all-channels exclude each other");
+    return channels;
 }
 
 bool MayWriteExport(const ExportCommon& c) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "document/Vamor800Doc.h"
 #include "export/ExportFile.h"
@@ -25,6 +26,10 @@ struct ExportCommon {
 void ReadExportCommon(Arguments& args, ExportCommon& c);
 // After every option was read: what is left is the measurement file.
 void ReadExportFile(Arguments& args, ExportCommon& c);
+// --channel ID ... or --all-channels (all): the channel identifiers named, each one whose
+// quantity the export takes; a usage problem on args for any other, or for both options.
+std::vector<int> ReadExportChannels(Arguments& args, bool& all,
+                                    const std::function<bool(int quantity)>& takes = {});
 // An existing output is replaced only when asked to.
 bool MayWriteExport(const ExportCommon& c);
 // The exit status; with --json what was written, and what the export adds to it.

@@ -31,18 +31,10 @@ using namespace pqdif;
 int Export(CliContext& context, Arguments& args) {
     ExportCommon c;
     ReadExportCommon(args, c);
-    const bool all = args.Flag("all-channels");
     const bool compress = args.Flag("compress");
-    std::vector<int> channels;
-    for (const std::string& text : args.Values("channel")) {
-        int id = 0;
-        CMeasurementChannel channel;
-        if (std::sscanf(text.c_str(), "%d", &id) != 1 || !channel.SetupChannel(id) ||
-            !FindMapping(channel.QuantityId()))
-            args.Fail("--channel takes a channel identifier such as 1011: " + text);
-        channels.push_back(id);
-    }
-    if (all && !channels.empty()) args.Fail("--channel and --all-channels exclude each other");
+    bool all = false;
+    const std::vector<int> channels = ReadExportChannels(
+        args, all, [](int quantity) { return FindMapping(quantity) != nullptr; });
     const Period period = ReadPeriod(args);
     int status = kExitOk;
     auto doc = OpenExportDocument(context, args, c, cmd::kExportPqdif, "intervals", status);

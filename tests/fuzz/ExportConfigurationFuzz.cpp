@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t held = data[0];
     const IniFile ini =
         IniFile::Parse(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
-    fuzz::SilentUserInterface ui;
+    SilentUserInterface ui;
     AccessConfiguration configuration;
     const auto holds = [held](int channel) { return (held >> (channel & 7) & 1) != 0; };
     if (ReadAccessConfiguration(ini, holds, ui, configuration)) {

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/UserInterface.h"
+#include "app/SilentUserInterface.h"
 
 namespace varelo::fuzz {
 
@@ -49,29 +49,5 @@ inline const std::string& ScratchFolder() {
 inline void Require(bool holds, const char* what) {
     if (!holds) Finding(what);
 }
-
-// Answers as a person who is not there: no to every question, cancel to every dialog.
-class SilentUserInterface : public UserInterface {
-public:
-    void ShowMessage(int, const std::string&, MessageIcon) override {}
-    bool AskYesNo(int, const std::string&, MessageIcon) override { return false; }
-    Answer Ask(const Question&) override { return Answer::No; }
-    void SetStatusText(const std::string&) override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    bool AskEvaluationPeriod(PeriodQuestion&) override { return false; }
-    void BeginProgress(const ProgressLayout&) override {}
-    void SetProgress(int, long, long, const std::string&) override {}
-    bool Pump() override { return false; }
-    void EndProgress() override {}
-    bool ChooseSaveFile(const std::string&, const std::string&, const std::string&,
-                        const std::string&, std::string&) override {
-        return false;
-    }
-    bool AskLoggerDesignation(std::string&) override { return false; }
-    bool AskLoggerClock(LoggerClockChoice&) override { return false; }
-    void ShowLoggerInformation(const CLoggerInfo&) override {}
-    bool AskOldBootProgram(int) override { return false; }
-};
 
 }  // namespace varelo::fuzz

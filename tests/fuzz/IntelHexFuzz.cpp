@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = varelo::fuzz::InputPath(data, size);
     if (path.empty()) return 0;
-    static varelo::fuzz::SilentUserInterface ui;
+    static varelo::SilentUserInterface ui;
     static varelo::FirmwareImage image;
     varelo::ReadHexImage(path, image, ui);
     varelo::fuzz::Require(image.bytes.size() == varelo::FirmwareImage::kSize,

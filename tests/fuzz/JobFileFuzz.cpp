@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     static SettingsStore store(fuzz::ScratchFolder() + "/Varelo.conf");
     static Settings settings(store);
-    static fuzz::SilentUserInterface ui;
+    static SilentUserInterface ui;
     const JobEditorContext context{settings, ui, fuzz::ScratchFolder(), VARELO_FIRMWARE_DIR,
                                    fuzz::ScratchFolder()};
     const CTimeStamp now(2024, 3, 8, 7, 20, 0);

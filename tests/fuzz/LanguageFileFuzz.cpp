@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string folder = fuzz::ScratchFolder();
     std::ofstream(folder + "/VareloGER.lng", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    static fuzz::SilentUserInterface ui;
+    static SilentUserInterface ui;
     if (!LoadLanguageModule(*german, folder, ui)) return 0;
     for (const int id : {168, 374, 778, 814, 1527, 2200})
         Msg(id, {"one", "two", "three"});

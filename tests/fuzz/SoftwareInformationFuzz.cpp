@@ -46,7 +46,7 @@ bool SameSections(const IniFile& a, const IniFile& b) {
 
 // A port that is never opened: the counting passes send nothing.
 struct IdleLogger {
-    fuzz::SilentUserInterface ui;
+    SilentUserInterface ui;
     SettingsStore store{fuzz::ScratchFolder() + "/Varelo.conf"};
     Settings settings{store};
     test::SimulatedClock clock;

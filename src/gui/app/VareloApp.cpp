@@ -32,6 +32,7 @@
 #include "gui/info/MeasurementInfoDialog.h"
 #include "gui/job/JobEditorDialog.h"
 #include "gui/job/JobTemplatesDialog.h"
+#include "gui/library/MeasurementLibraryWindow.h"
 #include "gui/limits/LimitEditorDialog.h"
 #include "gui/logger/ResetWizardDialog.h"
 #include "gui/main/CommandActions.h"
@@ -190,6 +191,8 @@ void VareloApp::BuildCommandTable() {
         {cmd::kPrintDirect, [this] { PrintActiveView(false); }},
         {cmd::kAbout, [this] { About(); }},
         {cmd::kUserGuide, [this] { UserGuide(); }},
+        {cmd::kMeasurementLibrary, [this] { ShowLibrary(); }},
+        {cmd::kAddToLibrary, [this] { AddToLibrary(); }},
         {cmd::kExit, [this] { window_->close(); }},
         {cmd::kGeneralSettings, [this] { GeneralSettings(); }},
         {cmd::kColors, [this] { Colors(); }},
@@ -519,6 +522,29 @@ void VareloApp::UserGuide() {
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(Q(guide)));
+}
+
+MeasurementLibraryWindow* VareloApp::ShowLibrary() {
+    if (!library_) {
+        auto* window = new MeasurementLibraryWindow(settings_, options_, ui_, window_.get());
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        if (!window->IsOpen()) {
+            delete window;
+            return nullptr;
+        }
+        connect(window, &MeasurementLibraryWindow::OpenRequested, this,
+                [this](const QString& path) { OpenMeasurement(path); });
+        library_ = window;
+    }
+    library_->show();
+    library_->raise();
+    return library_;
+}
+
+void VareloApp::AddToLibrary() {
+    if (!doc_) return;
+    if (MeasurementLibraryWindow* library = ShowLibrary())
+        library->AddFiles({doc_->FilePath(true)}, doc_->LimitFilePath());
 }
 
 }  // namespace varelo

@@ -25,6 +25,7 @@ namespace varelo {
 class CVamor800Doc;
 class InstanceChannel;
 class MainWindow;
+class MeasurementLibraryWindow;
 class StartupScreen;
 
 // The application: the start-up sequence, the one open measurement and the commands the
@@ -99,6 +100,10 @@ private:
     void About();
     // Opens the user guide of the data folder in the desktop's browser.
     void UserGuide();
+    // The measurement library's window, made on first use; none when its store cannot be
+    // opened (the message was shown).
+    MeasurementLibraryWindow* ShowLibrary();
+    void AddToLibrary();
     void RestartProgram();
     // Starts, moves or ends the wire trace as the setting "TraceFile" says; a trace runs
     // until the setting changes or the program ends.
@@ -123,6 +128,7 @@ private:
     std::unique_ptr<MainWindow> window_;
     QPointer<StartupScreen> startup_;
     std::unique_ptr<InstanceChannel> channel_;
+    QPointer<MeasurementLibraryWindow> library_;
     std::map<int, std::function<void()>> commands_;
     std::function<void()> restart_;
 };
