@@ -71,10 +71,36 @@ echo "== varelo-cli print timeplot (the phase voltages against their 95 % band)"
 "$bin/varelo-cli" print timeplot "$measurement" --output "$timeplot_pdf" \
     --channel 1011 --channel 2011 --channel 3011 --limit-line 1011:0
 
+pqdif=$work/week-function-A.pqd
+echo
+echo "== varelo-cli export pqdif (IEEE 1159.3, for a utility's power-quality system)"
+"$bin/varelo-cli" export pqdif "$measurement" --output "$pqdif" --compress --force
+"$bin/varelo-cli" pqdif show "$pqdif" | head -n 8
+
+echo
+echo "== varelo-cli limits list (the shipped limit sets) and evaluate --limit-set"
+"$bin/varelo-cli" limits list
+"$bin/varelo-cli" evaluate "$measurement" --limit-set IEC61000-2-2-50Hz | sed -n '5,9p'
+
+other=$work/week-other-site.VXM
+library=$work/library.sqlite
+"$bin/logger-sim" generate --function A --intervals 1008 --seed 2 --output "$other" 2>/dev/null
+echo
+echo "== varelo-cli library add / list / report (a measurement library of two weeks)"
+"$bin/varelo-cli" library add "$measurement" "$other" --store "$library"
+"$bin/varelo-cli" library list --store "$library"
+"$bin/varelo-cli" library report --store "$library" | head -n 8
+
+echo
+echo "== varelo-cli compare (two weeks side by side)"
+"$bin/varelo-cli" compare "$measurement" "$other" | head -n 12
+
 echo
 echo "Files:"
 echo "  measurement:                  $measurement"
 echo "  graphical summary (PDF):      $summary_pdf"
 echo "  timeplot (PDF):               $timeplot_pdf"
 echo "  tolerance curves (PDF):       $tolerance_pdf"
+echo "  PQDIF file:                   $pqdif"
+echo "  measurement library:          $library"
 echo "  commands the Logger received: $work/logger-commands.log"
