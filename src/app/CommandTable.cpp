@@ -110,6 +110,7 @@ constexpr KeyedCommand kKeyedCommands[] = {
     {kToleranceCurve, txt::command_toleranceCurve},
     {kSemiF47Line, txt::command_semiF47Line},
     {kUserGuide, txt::command_userGuide},
+    {kComplianceReport, txt::command_complianceReport},
 };
 
 // Commands with a handler whatever the state.
@@ -165,8 +166,8 @@ std::vector<MenuPopup> MenuBarOf(int templateId) {
     return {
         {txt::menu_file,
          {kOpen, kReopen, kCloseDocument, kSeparator, kMeasurementInfo, kSeparator, kPrint,
-          kPrintDirect, kPrinterSetup, kSeparator, kExportSlot, kSeparator, kRecentFilesSlot,
-          kSeparator, kCloseWindow}},
+          kPrintDirect, kComplianceReport, kPrinterSetup, kSeparator, kExportSlot, kSeparator,
+          kRecentFilesSlot, kSeparator, kCloseWindow}},
         {txt::menu_logger, templateId == 180 ? kOnlineLoggerItems : kLoggerItems},
         {txt::menu_analysis,
          {kGraphicalSummary, kTableSummary, kStatisticalValues, kMostCritical, kAllExceedings,

@@ -65,9 +65,10 @@ inline constexpr int kExportVse = 33036;
 inline constexpr int kExportDatabase = 33165;
 inline constexpr int kDerivedFiles = 33115;  // the 10- and 15-minute files
 // Commands of their own, with keyed texts.
-inline constexpr int kToleranceCurve = 33180;  // the voltage tolerance curve window
-inline constexpr int kSemiF47Line = 33181;     // its SEMI F47 line on or off
-inline constexpr int kUserGuide = 33182;       // the installed user guide, in a browser
+inline constexpr int kToleranceCurve = 33180;    // the voltage tolerance curve window
+inline constexpr int kSemiF47Line = 33181;       // its SEMI F47 line on or off
+inline constexpr int kUserGuide = 33182;         // the installed user guide, in a browser
+inline constexpr int kComplianceReport = 33183;  // one PDF: verdict, coverage and the views
 
 // The result windows' own commands.
 inline constexpr int kIntervalStatus = 33089;  // the status column of value list and exceedings
