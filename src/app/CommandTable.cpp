@@ -273,6 +273,7 @@ bool IsShellCommandEnabled(int commandId, const CommandState& state, bool docEna
         case kExportVse:
         case kExportDatabase:
         case kDerivedFiles:
+        case kComplianceReport:
         case kMeasurementInfo: return state.documentOpen && docEnabled;
         default: return false;  // a feature this program does not have yet
     }

@@ -38,6 +38,7 @@
 #include "gui/main/MainWindow.h"
 #include "gui/main/StartupScreen.h"
 #include "gui/print/SharedPrinter.h"
+#include "gui/report/ComplianceReportCommand.h"
 #include "gui/timeplot/AoaChannelSelectionDialog.h"
 #include "gui/timeplot/ChannelSelectionDialog.h"
 #include "gui/timeplot/PzdOnlineView.h"
@@ -218,6 +219,10 @@ void VareloApp::BuildCommandTable() {
         {cmd::kDerivedFiles,
          [this] {
              if (doc_) RunDerivedFilesCommand(*doc_, ui_);
+         }},
+        {cmd::kComplianceReport,
+         [this] {
+             if (doc_) RunComplianceReportCommand(*doc_, settings_, ui_, window_.get());
          }},
     };
     for (int id : {cmd::kExportIntervals, cmd::kExportStatistics, cmd::kExportEvents,

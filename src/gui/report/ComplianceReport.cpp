@@ -4,6 +4,7 @@
 #include <QPrinter>
 
 #include "app/TextKeys.h"
+#include "app/UserInterface.h"
 #include "document/Vamor800Doc.h"
 #include "gui/app/QtText.h"
 #include "gui/print/PrintJob.h"
@@ -39,14 +40,25 @@ bool PrintComplianceReport(CVamor800Doc& doc, const ReportRequest& request, Sett
     const std::string title = Txt(txt::report_title) + ": " + measurement;
     QPrinter printer(QPrinter::HighResolution);
     SetUpPdfPrinter(printer, QString::fromStdString(request.output), Q(title));
-    PrintRequest print{report, Q(measurement), &doc, settings, ui, window};
+    // The window's own progress bar instead of the printing status window: the counting pass
+    // comes first, and the pages are known only after it.
+    PrintRequest print{report, Q(measurement), &doc, settings, ui, nullptr};
+    if (window) {
+        ui.BeginProgress({Txt(txt::report_title), {}, {Txt(txt::report_progress)}, {""}, false});
+        report.SetProgress([&ui](int page, int pages) {
+            ui.SetProgress(0, page, pages, std::to_string(page) + " / " + std::to_string(pages));
+            ui.Pump();
+        });
+    }
     print.finishPdf = [&](const std::string& path) {
         return AddPdfOutline(path, report.Outline()) &&
                AddPdfInfoEntries(path, {{"Title", title},
                                         {"Subject", Txt(txt::report_limitSet) + ": " + limitSet},
                                         {"Keywords", measurement + "; " + limitSet}});
     };
-    return RunPrintJob(printer, print);
+    const bool printed = RunPrintJob(printer, print);
+    if (window) ui.EndProgress();
+    return printed;
 }
 
 bool PrintComplianceReportToPdf(CVamor800Doc& doc, const ReportRequest& request, Settings& settings,

@@ -101,7 +101,7 @@ bool CoverPrintout::PaintPage(QPainter& painter, const QRectF& area, const Paint
         const VerdictRow& row = rows_[nextRow_];
         const QString label = Q(row.label) + (row.unit.empty() ? "" : " [" + Q(row.unit) + "]");
         if (row.header) {
-            out.Row({label}, {1.0}, true);
+            out.Row({label, Q(row.limit)}, kVerdictColumns, true);
             continue;
         }
         out.Row({label, Q(row.limit), MeasuredText(row), Verdict(row.Passed())}, kVerdictColumns,

@@ -100,6 +100,7 @@ bool ReportPrintout::PaintPage(QPainter& painter, const QRectF& area, const Pain
     const auto next = std::upper_bound(starts_.begin(), starts_.end(), page);
     const size_t index = size_t(next - starts_.begin()) - 1;
     if (index >= parts_.size()) return false;
+    if (progress_) progress_(page, starts_.back() - 1);
     PaintPart(index, painter, area, options, page - starts_[index] + 1);
     return page + 1 < starts_.back();
 }

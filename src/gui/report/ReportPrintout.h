@@ -28,6 +28,11 @@ public:
     bool PaintPage(QPainter& painter, const QRectF& area, const PaintOptions& options,
                    int page) override;
 
+    // Called before each page is painted with the page and the number of pages.
+    void SetProgress(std::function<void(int page, int pages)> progress) {
+        progress_ = std::move(progress);
+    }
+
     // Where each part starts (from 1), once laid out: the outline's entries.
     std::vector<PdfOutlineItem> Outline() const;
 
@@ -41,6 +46,7 @@ private:
     std::vector<Part> parts_;  // cover, contents, sections
     std::vector<int> starts_;  // first page of each part, and one past the last page
     std::unique_ptr<Printout> current_;
+    std::function<void(int, int)> progress_;
 };
 
 }  // namespace varelo
