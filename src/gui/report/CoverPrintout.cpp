@@ -19,7 +19,7 @@ namespace varelo {
 
 namespace {
 
-const std::vector<double> kVerdictColumns = {0.34, 0.14, 0.40, 0.12};
+const std::vector<double> kVerdictColumns = {0.31, 0.13, 0.39, 0.17};
 const std::vector<double> kEventColumns = {0.34, 0.14, 0.14, 0.14, 0.14};
 const QColor kPassColor(0, 120, 0);
 const QColor kFailColor(190, 0, 0);
