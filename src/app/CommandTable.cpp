@@ -114,6 +114,7 @@ constexpr KeyedCommand kKeyedCommands[] = {
     {kExportPqdif, txt::command_exportPqdif},
     {kMeasurementLibrary, txt::command_measurementLibrary},
     {kAddToLibrary, txt::command_addToLibrary},
+    {kComplianceReport, txt::command_complianceReport},
 };
 
 // Commands with a handler whatever the state.
@@ -170,8 +171,9 @@ std::vector<MenuPopup> MenuBarOf(int templateId) {
     return {
         {txt::menu_file,
          {kOpen, kReopen, kCloseDocument, kSeparator, kMeasurementInfo, kSeparator,
-          kMeasurementLibrary, kAddToLibrary, kSeparator, kPrint, kPrintDirect, kPrinterSetup,
-          kSeparator, kExportSlot, kSeparator, kRecentFilesSlot, kSeparator, kCloseWindow}},
+          kMeasurementLibrary, kAddToLibrary, kSeparator, kPrint, kPrintDirect, kComplianceReport,
+          kPrinterSetup, kSeparator, kExportSlot, kSeparator, kRecentFilesSlot, kSeparator,
+          kCloseWindow}},
         {txt::menu_logger, templateId == 180 ? kOnlineLoggerItems : kLoggerItems},
         {txt::menu_analysis,
          {kGraphicalSummary, kTableSummary, kStatisticalValues, kMostCritical, kAllExceedings,
@@ -271,6 +273,7 @@ bool IsShellCommandEnabled(int commandId, const CommandState& state, bool docEna
         case kWindowTile:
         case kWindowArrange:
         case kCloseWindow: return state.childWindowActive;
+        case kComplianceReport:
         case kMeasurementInfo: return state.documentOpen && docEnabled;
         case kAddToLibrary: return state.documentOpen && !state.documentOnline;
         default: return false;  // a feature this program does not have yet

@@ -71,6 +71,7 @@ inline constexpr int kUserGuide = 33182;           // the installed user guide, 
 inline constexpr int kExportPqdif = 33183;         // the measurement as a PQDIF file
 inline constexpr int kMeasurementLibrary = 33184;  // the window of the stored measurements
 inline constexpr int kAddToLibrary = 33185;        // the open measurement into the library
+inline constexpr int kComplianceReport = 33186;    // one PDF: verdict, coverage and the views
 
 // The result windows' own commands.
 inline constexpr int kIntervalStatus = 33089;  // the status column of value list and exceedings

@@ -34,6 +34,7 @@ constexpr KindEntry kKinds[] = {
     {kPrintEvents, 365, true},
     {kPrintVseProtocol, 1402, false},
     {kPrintToleranceCurve, 0, true, txt::tolerance_title},
+    {kPrintComplianceReport, 0, false, txt::report_title},
 };
 
 const KindEntry* Find(int kind) {

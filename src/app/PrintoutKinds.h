@@ -22,6 +22,7 @@ enum PrintoutKind : int {
     kPrintVseProtocol = 14,
     kPrintCurrentCumulative = 15,
     kPrintToleranceCurve = 16,
+    kPrintComplianceReport = 17,
 };
 
 // String-table id of the kind's title printed in the page header; 0 for an unknown kind and

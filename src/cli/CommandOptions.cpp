@@ -71,15 +71,30 @@ std::vector<Option> operator+(std::vector<Option> a, const std::vector<Option>& 
 }
 
 std::vector<const Command*> AllCommands() {
-    const std::span<const Command> groups[] = {
-        MeasurementCommands(),    EvaluateCommands(),    IticCommands(),
-        ReferenceCommands(),      TimeplotCommands(),    PrintCommands(),
-        LoggerCommands(),         JobCommands(),         LimitCommands(),
-        ReportCommands(),         ListCommands(),        ExportFileCommands(),
-        ExportDatabaseCommands(), DerivedFileCommands(), LoggerOnlineCommands(),
-        LoggerResetCommands(),    TraceCommands(),       AoaCommands(),
-        AuditCommands(),          CompareCommands(),     MergeCommands(),
-        PqdifCommands(),          LibraryCommands()};
+    const std::span<const Command> groups[] = {MeasurementCommands(),
+                                               EvaluateCommands(),
+                                               IticCommands(),
+                                               ReferenceCommands(),
+                                               TimeplotCommands(),
+                                               PrintCommands(),
+                                               ComplianceReportCommands(),
+                                               LoggerCommands(),
+                                               JobCommands(),
+                                               LimitCommands(),
+                                               ReportCommands(),
+                                               ListCommands(),
+                                               ExportFileCommands(),
+                                               ExportDatabaseCommands(),
+                                               DerivedFileCommands(),
+                                               LoggerOnlineCommands(),
+                                               LoggerResetCommands(),
+                                               TraceCommands(),
+                                               AoaCommands(),
+                                               AuditCommands(),
+                                               CompareCommands(),
+                                               MergeCommands(),
+                                               PqdifCommands(),
+                                               LibraryCommands()};
     std::vector<const Command*> all;
     for (auto group : groups) {
         for (const Command& c : group)

@@ -341,6 +341,7 @@ constexpr CommandRule kCommandRules[] = {
     {cmd::kValueList, kAlways},                    // measurement value list
     {cmd::kLoggerInfo, kNoOnlineConnection},       // Logger information
     {cmd::kOnline, kNotOnline},                    // online
+    {cmd::kComplianceReport, kNotOnline | kFunctionAOrP},  // verdict needs the EN50160 evaluation
 };
 
 }  // namespace

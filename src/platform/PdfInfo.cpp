@@ -10,7 +10,9 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <stdexcept>
 
 namespace varelo {
 
@@ -82,8 +84,12 @@ PdfInfoEntry ReadPdfInfoEntry(const std::string& path, std::string_view key) {
     return ReadPdfInfoEntry(*bytes, key, path);
 }
 
-bool AddPdfInfoEntry(const std::string& path, std::string_view key, std::string_view value,
-                     std::string* error) {
+namespace {
+
+// Reads the PDF at path, lets edit change it and writes it back in place, its page streams as
+// they were; false (the file as it was) when it is no readable PDF or cannot be written.
+bool RewritePdf(const std::string& path, const std::function<void(QPDF&)>& edit,
+                std::string* error) {
     std::string problem;
     const std::optional<std::string> bytes = ReadFile(path, problem);
     std::shared_ptr<Buffer> written;
@@ -91,13 +97,7 @@ bool AddPdfInfoEntry(const std::string& path, std::string_view key, std::string_
         try {
             QPDF pdf;
             Open(pdf, *bytes, path);
-            QPDFObjectHandle trailer = pdf.getTrailer();
-            QPDFObjectHandle info = trailer.getKey("/Info");
-            if (!info.isDictionary()) {
-                info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-                trailer.replaceKey("/Info", info);
-            }
-            info.replaceKey(InfoKey(key), QPDFObjectHandle::newString(std::string(value)));
+            edit(pdf);
             QPDFWriter writer(pdf);
             writer.setOutputMemory();
             writer.setStreamDataMode(qpdf_s_preserve);  // the pages as they were drawn
@@ -118,6 +118,77 @@ bool AddPdfInfoEntry(const std::string& path, std::string_view key, std::string_
     }
     if (error) *error = problem;
     return false;
+}
+
+QPDFObjectHandle InfoDictionary(QPDF& pdf) {
+    QPDFObjectHandle trailer = pdf.getTrailer();
+    QPDFObjectHandle info = trailer.getKey("/Info");
+    if (!info.isDictionary()) {
+        info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        trailer.replaceKey("/Info", info);
+    }
+    return info;
+}
+
+// The outline's items, chained as siblings under root, each jumping to the top of its page.
+void WriteOutline(QPDF& pdf, const std::vector<PdfOutlineItem>& items) {
+    const std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
+    QPDFObjectHandle root = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    root.replaceKey("/Type", QPDFObjectHandle::newName("/Outlines"));
+    std::vector<QPDFObjectHandle> nodes;
+    for (const PdfOutlineItem& item : items) {
+        if (item.page < 0 || size_t(item.page) >= pages.size())
+            throw std::runtime_error("an outline item names a page the file does not have");
+        QPDFObjectHandle node = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        node.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(item.title));
+        node.replaceKey("/Parent", root);
+        node.replaceKey("/Dest", QPDFObjectHandle::parse("[null /Fit]"));
+        node.getKey("/Dest").setArrayItem(0, pages[size_t(item.page)]);
+        if (!nodes.empty()) {
+            node.replaceKey("/Prev", nodes.back());
+            nodes.back().replaceKey("/Next", node);
+        }
+        nodes.push_back(node);
+    }
+    if (!nodes.empty()) {
+        root.replaceKey("/First", nodes.front());
+        root.replaceKey("/Last", nodes.back());
+    }
+    root.replaceKey("/Count", QPDFObjectHandle::newInteger(int64_t(nodes.size())));
+    pdf.getRoot().replaceKey("/Outlines", root);
+    pdf.getRoot().replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
+}
+
+}  // namespace
+
+bool AddPdfInfoEntry(const std::string& path, std::string_view key, std::string_view value,
+                     std::string* error) {
+    return RewritePdf(
+        path,
+        [&](QPDF& pdf) {
+            InfoDictionary(pdf).replaceKey(InfoKey(key),
+                                           QPDFObjectHandle::newString(std::string(value)));
+        },
+        error);
+}
+
+bool AddPdfInfoEntries(const std::string& path,
+                       const std::vector<std::pair<std::string, std::string>>& entries,
+                       std::string* error) {
+    return RewritePdf(
+        path,
+        [&](QPDF& pdf) {
+            QPDFObjectHandle info = InfoDictionary(pdf);
+            for (const auto& [key, value] : entries)
+                info.replaceKey(InfoKey(key), QPDFObjectHandle::newUnicodeString(value));
+        },
+        error);
+}
+
+bool AddPdfOutline(const std::string& path, const std::vector<PdfOutlineItem>& items,
+                   std::string* error) {
+    return RewritePdf(
+        path, [&](QPDF& pdf) { WriteOutline(pdf, items); }, error);
 }
 
 }  // namespace varelo

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace varelo {
 
@@ -12,6 +14,21 @@ namespace varelo {
 // reason then in error when given.
 bool AddPdfInfoEntry(const std::string& path, std::string_view key, std::string_view value,
                      std::string* error = nullptr);
+// Sets several entries at once, each value as text (UTF-16 where it is not plain ASCII).
+bool AddPdfInfoEntries(const std::string& path,
+                       const std::vector<std::pair<std::string, std::string>>& entries,
+                       std::string* error = nullptr);
+
+// One entry of a PDF's outline (bookmarks): its title and the page (from 0) it opens.
+struct PdfOutlineItem {
+    std::string title;
+    int page = 0;
+};
+
+// Replaces the outline of the PDF file at path by the items, one level deep, and has readers
+// open it beside the pages. False as AddPdfInfoEntry, or when an item names a missing page.
+bool AddPdfOutline(const std::string& path, const std::vector<PdfOutlineItem>& items,
+                   std::string* error = nullptr);
 
 // What a PDF's document information holds under a key.
 struct PdfInfoEntry {

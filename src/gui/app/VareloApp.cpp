@@ -39,6 +39,7 @@
 #include "gui/main/MainWindow.h"
 #include "gui/main/StartupScreen.h"
 #include "gui/print/SharedPrinter.h"
+#include "gui/report/ComplianceReportCommand.h"
 #include "gui/timeplot/AoaChannelSelectionDialog.h"
 #include "gui/timeplot/ChannelSelectionDialog.h"
 #include "gui/timeplot/PzdOnlineView.h"
@@ -221,6 +222,10 @@ void VareloApp::BuildCommandTable() {
         {cmd::kDerivedFiles,
          [this] {
              if (doc_) RunDerivedFilesCommand(*doc_, ui_);
+         }},
+        {cmd::kComplianceReport,
+         [this] {
+             if (doc_) RunComplianceReportCommand(*doc_, settings_, ui_, window_.get());
          }},
     };
     for (int id : ExportCommands()) {

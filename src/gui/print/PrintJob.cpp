@@ -72,6 +72,9 @@ public:
     }
     const QString& FileName() const { return final_; }
     // Writes the audit record into the finished file's document information.
+    bool Finish(const std::function<bool(const std::string&)>& finish) {
+        return !file_ || !finish || finish(file_->TempPath());
+    }
     bool AddAuditRecord(const std::string& record) {
         return !file_ || AddPdfInfoEntry(file_->TempPath(), kAuditPdfKey, record);
     }
@@ -127,7 +130,8 @@ public:
             if (pdf.IsFile()) return FileFailed(pdf);
             error = tid::kMsgUnknownError;
         }
-        if (error == 0 && (!pdf.AddAuditRecord(audit_.Record()) || !pdf.Commit()))
+        if (error == 0 && (!pdf.Finish(request_.finishPdf) ||
+                           !pdf.AddAuditRecord(audit_.Record()) || !pdf.Commit()))
             return FileFailed(pdf);
         return error == 0 ? Finish(!cancelled_) : Failed(error);
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <string>
 
 class QPrinter;
 class QWidget;
@@ -23,6 +25,9 @@ struct PrintRequest {
     // The window that started the printout: disabled meanwhile and the parent of the status
     // window. Without one (headless printing) no status window is shown.
     QWidget* window = nullptr;
+    // Adds to a finished PDF file, given by its temporary path, before it takes its name;
+    // false fails the printout.
+    std::function<bool(const std::string& path)> finishPdf = {};
 };
 
 // Prints every page; false after a failure (its message shown) or a cancel.

@@ -142,15 +142,25 @@ bool IsPrintoutName(const std::string& name) {
     return Find(name) != nullptr;
 }
 
+std::unique_ptr<Printout> MakeNamedPrintout(CVamor800Doc& doc, const std::string& printout,
+                                            Settings& settings, UserInterface& ui,
+                                            const PrintChoices& choices) {
+    const PrintoutEntry* entry = Find(printout);
+    return entry ? entry->make({doc, settings, ui, choices}) : nullptr;
+}
+
+std::unique_ptr<QApplication> EnsurePrintApplication() {
+    return EnsureApplication();
+}
+
 bool PrintToPdf(CVamor800Doc& doc, const std::string& printout, const std::string& output,
                 Settings& settings, UserInterface& ui, const PrintChoices& choices) {
-    const PrintoutEntry* entry = Find(printout);
-    if (!entry) return false;
+    if (!Find(printout)) return false;
     const std::unique_ptr<QApplication> application = EnsureApplication();
     QPrinter printer(QPrinter::HighResolution);
     SetUpPdfPrinter(printer, QString::fromStdString(output),
                     QString::fromStdString(doc.FilePath(true)));
-    std::unique_ptr<Printout> pages = entry->make({doc, settings, ui, choices});
+    std::unique_ptr<Printout> pages = MakeNamedPrintout(doc, printout, settings, ui, choices);
     if (!pages) return false;
     PrintRequest request{*pages, QString::fromStdString(doc.FilePath(true)), &doc, settings, ui,
                          nullptr};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,9 +8,12 @@
 #include "timeplot/DiagramState.h"
 
 // Qt-free entry of the command line into the views' printing.
+class QApplication;
+
 namespace varelo {
 
 class CVamor800Doc;
+class Printout;
 class Settings;
 class UserInterface;
 struct VseProtocol;
@@ -35,6 +39,16 @@ struct PrintChoices {
 // statistical-values|most-critical|exceedings|value-list"
 const char* PrintoutNames();
 bool IsPrintoutName(const std::string& name);
+
+// The printout of that name of an opened document; none for an unknown name or a view that
+// cannot be made.
+std::unique_ptr<Printout> MakeNamedPrintout(CVamor800Doc& doc, const std::string& printout,
+                                            Settings& settings, UserInterface& ui,
+                                            const PrintChoices& choices = {});
+
+// The application painting needs, made (offscreen without a display) when none runs yet; it
+// must live until the printing is done. None when one was running.
+std::unique_ptr<QApplication> EnsurePrintApplication();
 
 // Prints a view's printout of an opened document into a PDF file through the views' own paint
 // routines, headless when no display is there. The file appears under its name only when it is

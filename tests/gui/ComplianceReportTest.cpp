@@ -1,0 +1,266 @@
+// varelo-cli report: the compliance report's pages, contents, outline and verdicts, read back
+// with pdftotext, qpdf and pdfinfo and held against varelo-cli evaluate.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "platform/Json.h"
+#include "support/RunProgram.h"
+#include "support/TempDir.h"
+
+namespace varelo {
+namespace {
+
+using test::RunProgram;
+using test::ShellQuote;
+
+struct ContentsEntry {
+    std::string heading;
+    int page = 0;
+};
+
+class ComplianceReportTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        home_ = new test::TempDir;
+        Generate("A.VXM", "--function A --intervals 1008");
+        Generate("P.VXM", "--function P --intervals 1008");
+        // 72 intervals of 10 min (12 h) left out after the first 500.
+        Generate("gap.VXM", "--function A --intervals 1008 --missing 500:72");
+    }
+    static void TearDownTestSuite() {
+        delete home_;
+        home_ = nullptr;
+    }
+
+    static void Generate(const std::string& name, const std::string& args) {
+        ASSERT_EQ(RunProgram(test::BuiltProgramLine(
+                                 home_->Path(), "logger-sim",
+                                 "generate " + args + " --output " + ShellQuote(home_->File(name))))
+                      .status,
+                  0);
+    }
+
+    static test::ProgramResult Cli(const std::string& args) {
+        return RunProgram(test::BuiltProgramLine(home_->Path(), "varelo-cli", args));
+    }
+
+    // Makes the report of a generated measurement; the PDF's path.
+    static std::string Report(const std::string& name, const std::string& more = {}) {
+        static int made = 0;
+        const std::string pdf = home_->File(name + "-" + std::to_string(++made) + ".pdf");
+        const test::ProgramResult r = Cli("report " + ShellQuote(home_->File(name)) +
+                                          " --force --output " + ShellQuote(pdf) + " " + more);
+        EXPECT_EQ(r.status, 0) << r.output;
+        return pdf;
+    }
+
+    static std::string PageText(const std::string& pdf, int page) {
+        const std::string n = std::to_string(page);
+        return RunProgram("pdftotext -layout -f " + n + " -l " + n + " " + ShellQuote(pdf) + " -")
+            .output;
+    }
+
+    static int PageCount(const std::string& pdf) {
+        std::smatch m;
+        const std::string info = RunProgram("pdfinfo " + ShellQuote(pdf)).output;
+        return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : 0;
+    }
+
+    // The contents page: every line "heading ... page".
+    static std::vector<ContentsEntry> Contents(const std::string& pdf) {
+        std::vector<ContentsEntry> entries;
+        std::istringstream text(PageText(pdf, 2));
+        const std::regex line("^\\s*(\\S.*\\S)\\s{3,}(\\d+)\\s*$");
+        bool in = false;
+        for (std::string l; std::getline(text, l);) {
+            std::smatch m;
+            if (l.find("Contents") != std::string::npos || l.find("Inhalt") != std::string::npos)
+                in = true;
+            else if (in && std::regex_match(l, m, line))
+                entries.push_back({m[1], std::stoi(m[2])});
+        }
+        return entries;
+    }
+
+    static Json Outline(const std::string& pdf) {
+        return Json::parse(
+            RunProgram("qpdf --json=2 --json-key=outlines " + ShellQuote(pdf)).output)["outlines"];
+    }
+
+    static test::TempDir* home_;
+};
+
+test::TempDir* ComplianceReportTest::home_ = nullptr;
+
+TEST_F(ComplianceReportTest, ContentsAndOutlineNameThePagesWhereTheSectionsStart) {
+    for (const std::string name : {"A.VXM", "P.VXM"}) {
+        SCOPED_TRACE(name);
+        const std::string pdf = Report(name);
+        const std::vector<ContentsEntry> contents = Contents(pdf);
+        // Function P has no statistics of its own, so fewer views; both have at least these.
+        ASSERT_GE(contents.size(), 6u);
+        EXPECT_EQ(contents.front().heading, "Data coverage");
+        EXPECT_EQ(contents.front().page, 3);
+        int previous = 2;
+        for (const ContentsEntry& e : contents) {
+            EXPECT_GT(e.page, previous) << e.heading;
+            previous = e.page;
+            // The heading stands at the top of its page, under the page header.
+            const std::string page = PageText(pdf, e.page);
+            EXPECT_NE(page.find("\n" + e.heading + "\n"), std::string::npos)
+                << e.heading << " on page " << e.page << ":\n"
+                << page;
+            EXPECT_EQ(PageText(pdf, e.page - 1).find("\n" + e.heading + "\n"), std::string::npos)
+                << e.heading;
+        }
+        const int pages = PageCount(pdf);
+        EXPECT_GE(pages, contents.back().page);
+        for (int page = 1; page <= pages; ++page)
+            EXPECT_NE(PageText(pdf, page).find(name + " (SHA-256 "), std::string::npos)
+                << "the audit footer on page " << page;
+        const Json outline = Outline(pdf);
+        ASSERT_EQ(outline.size(), contents.size() + 2);
+        EXPECT_EQ(outline[0]["title"], "Cover");
+        EXPECT_EQ(outline[0]["destpageposfrom1"], 1);
+        EXPECT_EQ(outline[1]["title"], "Contents");
+        EXPECT_EQ(outline[1]["destpageposfrom1"], 2);
+        for (size_t i = 0; i < contents.size(); ++i) {
+            EXPECT_EQ(outline[i + 2]["title"], contents[i].heading);
+            EXPECT_EQ(outline[i + 2]["destpageposfrom1"], contents[i].page);
+        }
+    }
+}
+
+// The cover line of a verdict row: the line that starts with its label.
+std::string CoverLine(const std::string& cover, const std::string& label) {
+    std::istringstream text(cover);
+    for (std::string l; std::getline(text, l);) {
+        const size_t start = l.find_first_not_of(' ');
+        if (start != std::string::npos && l.compare(start, label.size(), label) == 0) return l;
+    }
+    return {};
+}
+
+TEST_F(ComplianceReportTest, EveryVerdictRowOfTheCoverIsTheEvaluationsRow) {
+    for (const std::string name : {"A.VXM", "P.VXM"}) {
+        SCOPED_TRACE(name);
+        const std::string cover = PageText(Report(name), 1);
+        const test::ProgramResult evaluation =
+            Cli("evaluate --json " + ShellQuote(home_->File(name)));
+        ASSERT_EQ(evaluation.status, 0) << evaluation.output;
+        const Json rows = Json::parse(evaluation.output)["rows"];
+        ASSERT_GE(rows.size(), 5u);
+        bool allPassed = true;
+        for (const Json& row : rows) {
+            if (row["header"]) continue;
+            const std::string label = row["label"];
+            const std::string line = CoverLine(cover, label);
+            ASSERT_FALSE(line.empty()) << label << " is not on the cover:\n" << cover;
+            EXPECT_NE(line.find(" " + std::string(row["limit"]) + " "), std::string::npos) << line;
+            // pdftotext sets some spaces of a line apart and drops others.
+            const std::string packed = std::regex_replace(line, std::regex(" +"), "");
+            bool passed = true;
+            for (size_t p = 0; p < row["maximum"].size(); ++p) {
+                const std::string value = std::string(row["maximum"][p]["value"]) + "/" +
+                                          std::string(row["share"][p]["value"]);
+                EXPECT_NE(packed.find(value), std::string::npos) << value << " in " << line;
+                passed = passed && !row["maximum"][p]["limitReached"] &&
+                         !row["share"][p]["limitReached"];
+            }
+            EXPECT_NE(line.find(passed ? "PASS" : "FAIL"), std::string::npos) << line;
+            allPassed = allPassed && passed;
+        }
+        EXPECT_NE(CoverLine(cover, "Overall verdict").find(allPassed ? "PASS" : "FAIL"),
+                  std::string::npos);
+        EXPECT_EQ(cover.find("incomplete"), std::string::npos) << "a whole week";
+    }
+}
+
+TEST_F(ComplianceReportTest, AGapOfTwelveHoursMakesTheWeekIncompleteAndIsListed) {
+    const std::string pdf = Report("gap.VXM");
+    EXPECT_NE(PageText(pdf, 1).find("The evaluation period is incomplete"), std::string::npos);
+    const std::string coverage = PageText(pdf, 3);
+    EXPECT_NE(CoverLine(coverage, "Intervals expected").find("1008"), std::string::npos);
+    EXPECT_NE(CoverLine(coverage, "Intervals present").find("936"), std::string::npos);
+    EXPECT_NE(CoverLine(coverage, "Week required for a verdict complete").find("No"),
+              std::string::npos);
+    // The intervals end at 00:10 + k x 10 min from 2024-01-01 00:00: the last before the gap
+    // (the 500th) at 83 h 20 min, i.e. Jan 4 11:20; the first after it (the 573rd) starts at
+    // 95 h 20 min, Jan 4 23:20.
+    const std::regex gap("11:20:00\\s+\\S+ 23:20:00\\s+12:00:00\\s+72\\s");
+    EXPECT_TRUE(std::regex_search(coverage, gap)) << coverage;
+}
+
+TEST_F(ComplianceReportTest, GermanLeavesNoEnglishTextOfTheReport) {
+    const std::string pdf = Report("A.VXM", "--language GER");
+    const std::string text = RunProgram("pdftotext -layout " + ShellQuote(pdf) + " -").output;
+    ASSERT_NE(text.find("Konformitätsbericht"), std::string::npos);
+    for (const char* english : {"Compliance report",
+                                "Contents",
+                                "Data coverage",
+                                "Criterion",
+                                "Verdict",
+                                "PASS",
+                                "FAIL",
+                                "Overall verdict",
+                                "Events and interruptions",
+                                "Short interruptions",
+                                "Intervals expected",
+                                "Intervals present",
+                                "Week required",
+                                "Gaps",
+                                "Limit set",
+                                "Evaluation period",
+                                "Measurement period",
+                                "Interval length",
+                                "Phase voltages",
+                                "Total harmonic distortion",
+                                "Long-term flicker",
+                                "Page "})
+        EXPECT_EQ(text.find(english), std::string::npos) << english;
+    const Json outline = Outline(pdf);
+    ASSERT_FALSE(outline.empty());
+    EXPECT_EQ(outline[0]["title"], "Deckblatt");
+}
+
+TEST_F(ComplianceReportTest, DocumentInformationNamesMeasurementAndLimitSet) {
+    const std::string pdf = Report("A.VXM", "--limit-set IEC61000-2-2-50Hz");
+    const std::string info = RunProgram("pdfinfo " + ShellQuote(pdf)).output;
+    EXPECT_TRUE(std::regex_search(info, std::regex("Title:.*A\\.VXM"))) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex("Subject:.*IEC61000-2-2-50Hz"))) << info;
+    EXPECT_NE(PageText(pdf, 1).find("IEC61000-2-2-50Hz"), std::string::npos);
+    // The audit record holds the files the report was made from.
+    const test::ProgramResult audit =
+        Cli("audit " + ShellQuote(pdf) + " --measurement " + ShellQuote(home_->File("A.VXM")));
+    EXPECT_EQ(audit.status, 0) << audit.output;
+    EXPECT_NE(audit.output.find("IEC61000-2-2-50Hz"), std::string::npos) << audit.output;
+}
+
+TEST_F(ComplianceReportTest, SectionsAreChosenAndWrongArgumentsWriteNothing) {
+    const std::string pdf = Report("A.VXM", "--sections disdip,coverage");
+    const std::vector<ContentsEntry> contents = Contents(pdf);
+    ASSERT_EQ(contents.size(), 2u);
+    EXPECT_EQ(contents[0].heading, "Data coverage");  // report order, not the list's
+    EXPECT_EQ(contents[1].page, 4);
+    EXPECT_EQ(PageCount(pdf), 4);
+
+    const std::string file = ShellQuote(home_->File("A.VXM"));
+    const std::string out = home_->File("wrong.pdf");
+    EXPECT_EQ(
+        Cli("report " + file + " --output " + ShellQuote(out) + " --sections nonsense").status, 2);
+    EXPECT_EQ(Cli("report " + file).status, 2);
+    EXPECT_FALSE(std::ifstream(out).good());
+    std::ofstream(out) << "kept";
+    EXPECT_EQ(Cli("report " + file + " --output " + ShellQuote(out)).status, 1);
+    std::ifstream kept(out);
+    std::string content;
+    kept >> content;
+    EXPECT_EQ(content, "kept");
+}
+
+}  // namespace
+}  // namespace varelo
