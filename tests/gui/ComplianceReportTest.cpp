@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "measurement/MeasurementFile.h"
 #include "platform/Json.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
@@ -177,6 +178,14 @@ TEST_F(ComplianceReportTest, EveryVerdictRowOfTheCoverIsTheEvaluationsRow) {
         EXPECT_NE(CoverLine(cover, "Overall verdict").find(allPassed ? "PASS" : "FAIL"),
                   std::string::npos);
         EXPECT_EQ(cover.find("incomplete"), std::string::npos) << "a whole week";
+        // The site and the Logger that measured it.
+        MeasurementData data;
+        ASSERT_TRUE(ReadMeasurementFile(home_->File(name), data));
+        for (const std::string& text :
+             {data.job.JobText[0], data.logger.SerialNr, data.logger.VersionCPU}) {
+            ASSERT_FALSE(text.empty());
+            EXPECT_NE(cover.find(text), std::string::npos) << text << " is not on the cover";
+        }
     }
 }
 

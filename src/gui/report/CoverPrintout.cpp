@@ -1,9 +1,11 @@
 #include "gui/report/CoverPrintout.h"
 
 #include <QPainter>
+#include <QStringList>
 
 #include "app/AppOptions.h"
 #include "app/PrintoutKinds.h"
+#include "app/StringTable.h"
 #include "app/TextKeys.h"
 #include "document/MeasurementInfoBlock.h"
 #include "document/Vamor800Doc.h"
@@ -13,6 +15,7 @@
 #include "gui/print/PageFrame.h"
 #include "gui/report/CoveragePrintout.h"
 #include "gui/report/ReportPage.h"
+#include "measurement/LoggerInfo.h"
 #include "platform/Sha256.h"
 
 namespace varelo {
@@ -64,6 +67,21 @@ int CoverPrintout::Kind() const {
     return kPrintComplianceReport;
 }
 
+// The site, as the job's texts name it on one line, and the Logger that measured.
+void CoverPrintout::PaintSiteAndLogger(ReportPage& out) const {
+    QStringList site;
+    for (const std::string& text : doc_.Data().job.JobText) {
+        if (!text.empty()) site << Q(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    }
+    out.Line(QTxt(txt::report_site), site.join(QStringLiteral(" / ")));
+    const CLoggerInfo& logger = doc_.Data().logger;
+    const auto shown = [](const std::string& text) { return text.empty() ? "-" : text; };
+    out.Line(QTxt(txt::report_logger),
+             Q(FormatPositional(Txt(txt::report_logger_value),
+                                {shown(DeviceTypeText(logger)), shown(logger.SerialNr),
+                                 shown(logger.FirmwDescription), shown(logger.VersionCPU)})));
+}
+
 void CoverPrintout::PaintHead(QPainter& painter, QRectF& area, const PaintOptions& options) const {
     ReportPage title(painter, area, options);
     title.Heading(QTxt(txt::report_title), 7);
@@ -71,11 +89,9 @@ void CoverPrintout::PaintHead(QPainter& painter, QRectF& area, const PaintOption
         PageFrame(painter, options).DrawInformationBlock(title.Below(), MeasurementInfoBlock(doc_));
     ReportPage out(painter, area, options);
     out.Space(2);
-    out.Line(QTxt(txt::report_period_measurement),
-             PeriodText(EvaluationPeriod::Proposal(doc_.Data())));
+    PaintSiteAndLogger(out);
+    // The information block above names the measurement period and the interval length.
     out.Line(QTxt(txt::report_period_evaluation), PeriodText(doc_.Period()));
-    out.Line(QTxt(txt::report_period_interval),
-             CoveragePrintout::DurationText(coverage_.intervalSeconds));
     out.Line(QTxt(txt::report_limitSet), limitSetName_);
     out.Line(QStringLiteral("SHA-256"), limitSha_);
     out.Space(2);

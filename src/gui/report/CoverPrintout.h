@@ -10,6 +10,8 @@
 
 namespace varelo {
 
+class ReportPage;
+
 class CVamor800Doc;
 
 // The report's cover: title, the measurement's information block, its periods, the limit set
@@ -24,6 +26,7 @@ public:
                    int page) override;
 
 private:
+    void PaintSiteAndLogger(ReportPage& out) const;
     void PaintHead(QPainter& painter, QRectF& area, const PaintOptions& options) const;
 
     const CVamor800Doc& doc_;
