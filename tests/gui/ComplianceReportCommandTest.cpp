@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <filesystem>
+#include <regex>
 
 #include "ShellFixture.h"
 #include "app/CommandTable.h"
@@ -64,10 +65,14 @@ TEST_F(ComplianceReportCommandTest, DialogRefusesNoSectionAndAReversedPeriodThen
     EXPECT_EQ(problems, (std::vector<QString>{QTxt(txt::report_dialog_noSection),
                                               QTxt(txt::report_dialog_periodOrder)}));
     ASSERT_TRUE(std::filesystem::exists(output)) << "messages: " << messages.size();
+    // Cover, contents and the one section chosen, on the last page.
     const ProgramResult info = RunProgram("pdfinfo " + ShellQuote(output));
-    EXPECT_NE(info.output.find("Pages:           3"), std::string::npos) << info.output;
-    const ProgramResult coverage =
-        RunProgram("pdftotext -layout -f 3 -l 3 " + ShellQuote(output) + " -");
+    std::smatch pages;
+    ASSERT_TRUE(std::regex_search(info.output, pages, std::regex("Pages:\\s+(\\d+)")));
+    const std::string last = pages[1];
+    EXPECT_GE(std::stoi(last), 3);
+    const ProgramResult coverage = RunProgram("pdftotext -layout -f " + last + " -l " + last + " " +
+                                              ShellQuote(output) + " -");
     EXPECT_NE(coverage.output.find("Intervals expected"), std::string::npos) << coverage.output;
 }
 

@@ -71,10 +71,26 @@ protected:
         return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : 0;
     }
 
+    // The page of the contents, after the cover, which takes a second page when it is long.
+    static int ContentsPage(const std::string& pdf) {
+        for (int page = 2; page <= 3; ++page) {
+            if (PageText(pdf, page).find("\nContents\n") != std::string::npos) return page;
+        }
+        return 0;
+    }
+
+    // The cover's text, on one page or two.
+    static std::string CoverText(const std::string& pdf) {
+        std::string text;
+        for (int page = 1; page < ContentsPage(pdf); ++page)
+            text += PageText(pdf, page);
+        return text;
+    }
+
     // The contents page: every line "heading ... page".
     static std::vector<ContentsEntry> Contents(const std::string& pdf) {
         std::vector<ContentsEntry> entries;
-        std::istringstream text(PageText(pdf, 2));
+        std::istringstream text(PageText(pdf, ContentsPage(pdf)));
         const std::regex line("^\\s*(\\S.*\\S)\\s{3,}(\\d+)\\s*$");
         bool in = false;
         for (std::string l; std::getline(text, l);) {
@@ -149,7 +165,7 @@ std::string CoverLine(const std::string& cover, const std::string& label) {
 TEST_F(ComplianceReportTest, EveryVerdictRowOfTheCoverIsTheEvaluationsRow) {
     for (const std::string name : {"A.VXM", "P.VXM"}) {
         SCOPED_TRACE(name);
-        const std::string cover = PageText(Report(name), 1);
+        const std::string cover = CoverText(Report(name));
         const test::ProgramResult evaluation =
             Cli("evaluate --json " + ShellQuote(home_->File(name)));
         ASSERT_EQ(evaluation.status, 0) << evaluation.output;
@@ -191,8 +207,8 @@ TEST_F(ComplianceReportTest, EveryVerdictRowOfTheCoverIsTheEvaluationsRow) {
 
 TEST_F(ComplianceReportTest, AGapOfTwelveHoursMakesTheWeekIncompleteAndIsListed) {
     const std::string pdf = Report("gap.VXM");
-    EXPECT_NE(PageText(pdf, 1).find("The evaluation period is incomplete"), std::string::npos);
-    const std::string coverage = PageText(pdf, 3);
+    EXPECT_NE(CoverText(pdf).find("The evaluation period is incomplete"), std::string::npos);
+    const std::string coverage = PageText(pdf, ContentsPage(pdf) + 1);
     EXPECT_NE(CoverLine(coverage, "Intervals expected").find("1008"), std::string::npos);
     EXPECT_NE(CoverLine(coverage, "Intervals present").find("936"), std::string::npos);
     EXPECT_NE(CoverLine(coverage, "Week required for a verdict complete").find("No"),
@@ -241,7 +257,7 @@ TEST_F(ComplianceReportTest, DocumentInformationNamesMeasurementAndLimitSet) {
     const std::string info = RunProgram("pdfinfo " + ShellQuote(pdf)).output;
     EXPECT_TRUE(std::regex_search(info, std::regex("Title:.*A\\.VXM"))) << info;
     EXPECT_TRUE(std::regex_search(info, std::regex("Subject:.*IEC61000-2-2-50Hz"))) << info;
-    EXPECT_NE(PageText(pdf, 1).find("IEC61000-2-2-50Hz"), std::string::npos);
+    EXPECT_NE(CoverText(pdf).find("IEC61000-2-2-50Hz"), std::string::npos);
     // The audit record holds the files the report was made from.
     const test::ProgramResult audit =
         Cli("audit " + ShellQuote(pdf) + " --measurement " + ShellQuote(home_->File("A.VXM")));

@@ -73,13 +73,14 @@ void CoverPrintout::PaintSiteAndLogger(ReportPage& out) const {
     for (const std::string& text : doc_.Data().job.JobText) {
         if (!text.empty()) site << Q(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     }
-    out.Line(QTxt(txt::report_site), site.join(QStringLiteral(" / ")));
+    out.WrappedLine(QTxt(txt::report_site), site.join(QStringLiteral(" / ")));
     const CLoggerInfo& logger = doc_.Data().logger;
     const auto shown = [](const std::string& text) { return text.empty() ? "-" : text; };
-    out.Line(QTxt(txt::report_logger),
-             Q(FormatPositional(Txt(txt::report_logger_value),
-                                {shown(DeviceTypeText(logger)), shown(logger.SerialNr),
-                                 shown(logger.FirmwDescription), shown(logger.VersionCPU)})));
+    out.WrappedLine(
+        QTxt(txt::report_logger),
+        Q(FormatPositional(Txt(txt::report_logger_value),
+                           {shown(DeviceTypeText(logger)), shown(logger.SerialNr),
+                            shown(logger.FirmwDescription), shown(logger.VersionCPU)})));
 }
 
 void CoverPrintout::PaintHead(QPainter& painter, QRectF& area, const PaintOptions& options) const {

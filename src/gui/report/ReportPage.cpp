@@ -36,6 +36,26 @@ void ReportPage::Line(const QString& label, const QString& value, bool bold) {
     Row({label, value}, {kLabelShare, 1 - kLabelShare}, bold);
 }
 
+void ReportPage::WrappedLine(const QString& label, const QString& value) {
+    painter_.setFont(options_.Font(kTextMm, false));
+    const QFontMetricsF metrics(painter_.font(), painter_.device());
+    const double width = (1 - kLabelShare) * area_.width() - options_.Mm(1);
+    QStringList lines;
+    QString line;
+    for (const QString& word : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines << line;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        Line(i == 0 ? label : QString(), lines[i]);
+}
+
 void ReportPage::Row(const std::vector<QString>& cells, const std::vector<double>& widths,
                      bool bold, const QColor& color) {
     painter_.setFont(options_.Font(kTextMm, bold));

@@ -19,6 +19,8 @@ public:
 
     void Heading(const QString& text, double heightMm = 5.0);
     void Line(const QString& label, const QString& value, bool bold = false);
+    // A line whose value wraps at its words onto further lines when it is wider than its column.
+    void WrappedLine(const QString& label, const QString& value);
     // A row of cells; widths are shares of the page width and add up to 1 at most.
     void Row(const std::vector<QString>& cells, const std::vector<double>& widths,
              bool bold = false, const QColor& color = Qt::black);
