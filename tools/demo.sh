@@ -75,7 +75,7 @@ pqdif=$work/week-function-A.pqd
 echo
 echo "== varelo-cli export pqdif (IEEE 1159.3, for a utility's power-quality system)"
 "$bin/varelo-cli" export pqdif "$measurement" --output "$pqdif" --compress --force
-"$bin/varelo-cli" pqdif show "$pqdif" | head -n 8
+"$bin/varelo-cli" pqdif show "$pqdif" | sed -n "1,8p"
 
 echo
 echo "== varelo-cli limits list (the shipped limit sets) and evaluate --limit-set"
@@ -84,16 +84,16 @@ echo "== varelo-cli limits list (the shipped limit sets) and evaluate --limit-se
 
 other=$work/week-other-site.VXM
 library=$work/library.sqlite
-"$bin/logger-sim" generate --function A --intervals 1008 --seed 2 --output "$other" 2>/dev/null
+"$bin/logger-sim" generate --function A --intervals 1008 --seed 2 --output "$other" >/dev/null 2>&1
 echo
 echo "== varelo-cli library add / list / report (a measurement library of two weeks)"
 "$bin/varelo-cli" library add "$measurement" "$other" --store "$library"
 "$bin/varelo-cli" library list --store "$library"
-"$bin/varelo-cli" library report --store "$library" | head -n 8
+"$bin/varelo-cli" library report --store "$library" | sed -n "1,8p"
 
 echo
 echo "== varelo-cli compare (two weeks side by side)"
-"$bin/varelo-cli" compare "$measurement" "$other" | head -n 12
+"$bin/varelo-cli" compare "$measurement" "$other" | sed -n "1,12p"
 
 echo
 echo "Files:"
