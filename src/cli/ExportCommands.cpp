@@ -18,7 +18,6 @@
 #include "export/AsciiExport.h"
 #include "export/ExportSource.h"
 #include "export/SpanishReport.h"
-#include "measurement/MeasurementChannel.h"
 #include "timeplot/ChannelSelection.h"
 
 namespace varelo {
@@ -70,14 +69,7 @@ int Intervals(CliContext& context, Arguments& args) {
         selection.RemoveAll();
         selection.AddAll();
     }
-    for (int id : channels) {
-        CMeasurementChannel channel;
-        channel.SetupChannel(id);
-        if (!channel.IsAvailable(doc->Availability())) {
-            std::fprintf(stderr, "varelo-cli: channel %d is not in this measurement\n", id);
-            return kExitUsage;
-        }
-    }
+    if (!ChannelsInMeasurement(*doc, channels)) return kExitUsage;
     request.channels = channels.empty() ? selection.Chosen() : channels;
     if (request.channels.size() > size_t(ChannelSelection::kExportMaximum))
         request.channels.resize(size_t(ChannelSelection::kExportMaximum));

@@ -46,6 +46,18 @@ std::vector<int> ReadExportChannels(Arguments& args, bool& all,
     return channels;
 }
 
+bool ChannelsInMeasurement(const CVamor800Doc& doc, const std::vector<int>& channels) {
+    for (int id : channels) {
+        CMeasurementChannel channel;
+        channel.SetupChannel(id);
+        if (!channel.IsAvailable(doc.Availability())) {
+            std::fprintf(stderr, "varelo-cli: channel %d is not in this measurement\n", id);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool MayWriteExport(const ExportCommon& c) {
     struct stat info {};
     if (c.force || ::stat(c.output.c_str(), &info) != 0) return true;

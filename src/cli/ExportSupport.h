@@ -30,6 +30,8 @@ void ReadExportFile(Arguments& args, ExportCommon& c);
 // quantity the export takes; a usage problem on args for any other, or for both options.
 std::vector<int> ReadExportChannels(Arguments& args, bool& all,
                                     const std::function<bool(int quantity)>& takes = {});
+// Whether the measurement has every channel named; says which it lacks.
+bool ChannelsInMeasurement(const CVamor800Doc& doc, const std::vector<int>& channels);
 // An existing output is replaced only when asked to.
 bool MayWriteExport(const ExportCommon& c);
 // The exit status; with --json what was written, and what the export adds to it.

@@ -18,7 +18,6 @@
 #include "export/pqdif/PqdifChannelMap.h"
 #include "export/pqdif/PqdifContent.h"
 #include "export/pqdif/PqdifExport.h"
-#include "measurement/MeasurementChannel.h"
 #include "measurement/TimeJson.h"
 #include "platform/Json.h"
 
@@ -39,14 +38,7 @@ int Export(CliContext& context, Arguments& args) {
     int status = kExitOk;
     auto doc = OpenExportDocument(context, args, c, cmd::kExportPqdif, "intervals", status);
     if (!doc) return status;
-    for (int id : channels) {
-        CMeasurementChannel channel;
-        channel.SetupChannel(id);
-        if (!channel.IsAvailable(doc->Availability())) {
-            std::fprintf(stderr, "varelo-cli: channel %d is not in this measurement\n", id);
-            return kExitUsage;
-        }
-    }
+    if (!ChannelsInMeasurement(*doc, channels)) return kExitUsage;
     PqdifExportRequest request;
     request.path = c.output;
     request.compress = compress;
