@@ -9,6 +9,7 @@
 #include "cli/AuditJson.h"
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
+#include "cli/VerdictJson.h"
 #include "document/Vamor800Doc.h"
 #include "evaluation/EvaluationResult.h"
 #include "evaluation/EventStatistics.h"
@@ -19,8 +20,6 @@
 namespace varelo {
 
 namespace {
-
-const char* const kKindNames[] = {"short interruptions", "long interruptions", "dips and swells"};
 
 std::string DifferenceText(const ComparedCell& cell) {
     if (!cell.difference) return "";
@@ -104,7 +103,7 @@ Json EventsJson(const CVamor800Doc& a, const CVamor800Doc& b) {
             counts["b"].push_back(y);
             counts["difference"].push_back(y - x);
         }
-        out[kKindNames[kind]] = std::move(counts);
+        out[kEventKindNames[kind]] = std::move(counts);
     }
     return out;
 }

@@ -23,8 +23,6 @@ namespace varelo {
 
 namespace {
 
-const char* const kKindNames[] = {"short interruptions", "long interruptions", "dips and swells"};
-
 void PrintTable(const TableSummary& t) {
     std::printf("%-30s %-9s %-16s", "Parameter", "Unit", t.limitFileName.substr(0, 16).c_str());
     for (int part = 0; part < 2; ++part) {
@@ -61,7 +59,7 @@ void PrintEvents(const CVamor800Doc& doc, const CDisDipTable& disdip) {
     const CEventStatistics* events = doc.Evaluation().Events();
     std::printf("\nEvents and interruptions\n");
     for (int kind = 0; kind < 3; ++kind) {
-        std::printf("  %-22s", kKindNames[kind]);
+        std::printf("  %-22s", kEventKindNames[kind]);
         int total = 0;
         for (int p = 0; p < 3; ++p) {
             int count = events ? events->Count(p, kind) : 0;
@@ -102,7 +100,7 @@ void WriteJson(const CVamor800Doc& doc, const TableSummary& t, const CDisDipTabl
     const CEventStatistics* events = doc.Evaluation().Events();
     Json& counts = j["events"] = Json::object();
     for (int kind = 0; kind < 3; ++kind) {
-        Json& perPhase = counts[kKindNames[kind]] = Json::array();
+        Json& perPhase = counts[kEventKindNames[kind]] = Json::array();
         for (int p = 0; p < 3; ++p)
             perPhase.push_back(events ? events->Count(p, kind) : 0);
     }
