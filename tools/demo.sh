@@ -84,6 +84,7 @@ echo "== varelo-cli limits list (the shipped limit sets) and evaluate --limit-se
 
 other=$work/week-other-site.VXM
 library=$work/library.sqlite
+rm -f "$library"  # a fresh library each run, so it shows both weeks being added
 "$bin/logger-sim" generate --function A --intervals 1008 --seed 2 --output "$other" >/dev/null 2>&1
 echo
 echo "== varelo-cli library add / list / report (a measurement library of two weeks)"
