@@ -1,5 +1,7 @@
 // varelo-cli compare: the table summaries of two measurements side by side, before and after a
-// mitigation or of two sites, with the differences and the verdicts that changed.
+// mitigation or of two sites, with the differences, and the criteria whose verdict by the limit
+// set's rules changed.
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,11 +11,13 @@
 #include "cli/AuditJson.h"
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
+#include "cli/VerdictArguments.h"
 #include "cli/VerdictJson.h"
 #include "document/Vamor800Doc.h"
 #include "evaluation/EvaluationResult.h"
 #include "evaluation/EventStatistics.h"
 #include "evaluation/SummaryComparison.h"
+#include "evaluation/VerdictOutcomes.h"
 #include "measurement/TimeJson.h"
 #include "platform/Json.h"
 
@@ -47,8 +51,17 @@ void PrintCells(const ComparedRow& row, const SummaryComparison& c, int part) {
                     Marked(cell->first, cell->firstReached).c_str(),
                     Marked(cell->second, cell->secondReached).c_str(),
                     DifferenceText(*cell).c_str(),
-                    cell->VerdictChanged() ? "  verdict changed" : "");
+                    cell->MarkChanged() ? "  mark changed" : "");
     }
+}
+
+void PrintChanges(const VerdictDocument& a, const VerdictDocument& b,
+                  const std::vector<VerdictChange>& changes) {
+    std::printf("\nVerdict: A %s, B %s\n", OverallVerdictName(a), OverallVerdictName(b));
+    for (const VerdictChange& change : changes)
+        std::printf("  %-34s %-14s -> %s\n", change.label.c_str(),
+                    VerdictStatusName(change.first), VerdictStatusName(change.second));
+    std::printf("%zu verdict(s) changed\n", changes.size());
 }
 
 void PrintComparison(const CVamor800Doc& a, const CVamor800Doc& b, const SummaryComparison& c) {
@@ -66,7 +79,7 @@ void PrintComparison(const CVamor800Doc& a, const CVamor800Doc& b, const Summary
         for (int part = 0; part < 2; ++part)
             PrintCells(row, c, part);
     }
-    std::printf("(! = limit value reached)\n%d verdict(s) changed\n", c.VerdictsChanged());
+    std::printf("(! = limit value reached, as the table summary marks it)\n");
 }
 
 Json SideJson(const CVamor800Doc& doc) {
@@ -86,7 +99,7 @@ Json CellsJson(const std::array<std::optional<ComparedCell>, 3>& cells,
                        {"a", {{"value", cell.first}, {"limitReached", cell.firstReached}}},
                        {"b", {{"value", cell.second}, {"limitReached", cell.secondReached}}},
                        {"difference", cell.difference ? Json(*cell.difference) : Json()},
-                       {"verdictChanged", cell.VerdictChanged()}});
+                       {"markChanged", cell.MarkChanged()}});
     }
     return out;
 }
@@ -108,7 +121,20 @@ Json EventsJson(const CVamor800Doc& a, const CVamor800Doc& b) {
     return out;
 }
 
-void WriteJson(const CVamor800Doc& a, const CVamor800Doc& b, const SummaryComparison& c) {
+Json ChangesJson(const VerdictDocument& a, const VerdictDocument& b,
+                 const std::vector<VerdictChange>& changes) {
+    Json list = Json::array();
+    for (const VerdictChange& change : changes)
+        list.push_back({{"key", change.key},
+                        {"label", change.label},
+                        {"a", VerdictStatusName(change.first)},
+                        {"b", VerdictStatusName(change.second)}});
+    return {{"a", OverallVerdictName(a)}, {"b", OverallVerdictName(b)}, {"changes", list}};
+}
+
+void WriteJson(const CVamor800Doc& a, const CVamor800Doc& b, const SummaryComparison& c,
+               const std::array<VerdictDocument, 2>& verdicts,
+               const std::vector<VerdictChange>& changes) {
     Json j = {{"a", SideJson(a)}, {"b", SideJson(b)}, {"shareHeading", c.shareHeading}};
     Json& rows = j["rows"] = Json::array();
     for (const ComparedRow& row : c.rows) {
@@ -120,7 +146,8 @@ void WriteJson(const CVamor800Doc& a, const CVamor800Doc& b, const SummaryCompar
                         {"share", CellsJson(row.share, c)}});
     }
     j["events"] = EventsJson(a, b);
-    j["verdictsChanged"] = c.VerdictsChanged();
+    j["verdict"] = ChangesJson(verdicts[0], verdicts[1], changes);
+    j["verdictsChanged"] = changes.size();
     j["differs"] = c.Differs();
     std::printf("%s\n", JsonText(j).c_str());
 }
@@ -139,21 +166,33 @@ int Compare(CliContext& context, Arguments& args) {
         if (limits) doc.SetLimitFileOverride(*limits);
         if (!doc.OpenFile(file)) return kExitFailed;
     }
+    std::array<VerdictDocument, 2> verdicts;
+    for (size_t i = 0; i < docs.size(); ++i) {
+        if (const int status = JudgeEvaluatedDocument(context, args, docs[i], verdicts[i]);
+            status != kExitOk)
+            return status;
+    }
+    const std::vector<VerdictChange> changes = VerdictChanges(verdicts[0], verdicts[1]);
     const PhaseLabels labels = AppOptions::Instance().PhaseLabeling();
     const SummaryComparison comparison =
         SummaryComparison::Build(TableSummary::Build(docs[0].Evaluated(), labels),
                                  TableSummary::Build(docs[1].Evaluated(), labels));
-    if (json)
-        WriteJson(docs[0], docs[1], comparison);
-    else
+    if (json) {
+        WriteJson(docs[0], docs[1], comparison, verdicts, changes);
+    } else {
         PrintComparison(docs[0], docs[1], comparison);
+        PrintChanges(verdicts[0], verdicts[1], changes);
+    }
     return kExitOk;
 }
 
 const Command kCommands[] = {
-    {"compare", "compare A.VXM B.VXM [--limits FILE.GWD|--limit-set NAME] [--json]",
-     "the table summaries of two measurements side by side, their differences and changed verdicts",
-     Compare, LimitOptions() + std::vector<Option>{JsonOption()},
+    {"compare",
+     "compare A.VXM B.VXM [--limits FILE.GWD|--limit-set NAME] [--flagged include|exclude] "
+     "[--min-coverage PERCENT] [--other-frequency] [--json]",
+     "the table summaries of two measurements side by side, their differences, and the criteria "
+     "whose verdict by the limit set's rules changed",
+     Compare, LimitOptions() + VerdictOptionList() + std::vector<Option>{JsonOption()},
      "compare before.VXM after.VXM --json"},
 };
 

@@ -7,11 +7,15 @@
 
 #include "app/AppOptions.h"
 #include "app/CommandTable.h"
+#include "app/StringTable.h"
+#include "app/TextKeys.h"
 #include "cli/Arguments.h"
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
 #include "cli/EvaluatedDocument.h"
+#include "cli/VerdictArguments.h"
 #include "document/Vamor800Doc.h"
+#include "evaluation/VerdictTable.h"
 #ifdef VARELO_HAVE_GUI_PRINT
 #include "gui/report/ComplianceReport.h"
 #include "gui/report/ReportSections.h"
@@ -52,11 +56,17 @@ int Report(CliContext& context, Arguments& args) {
                      "measurement with its statistics\n");
         return kExitFailed;
     }
+    VerdictDocument verdict;
+    if (const int status = JudgeEvaluatedDocument(context, args, doc, verdict); status != kExitOk)
+        return status;
+    request.verdict = verdict;
     if (!PrintComplianceReportToPdf(doc, request, context.AppSettings(), context.Ui())) {
         std::fprintf(stderr, "varelo-cli: %s was not written\n", request.output.c_str());
         return kExitFailed;
     }
-    std::printf("%s\n", request.output.c_str());
+    // NO VERDICT is a result too: the report says why, and the command did its work.
+    std::printf("%s\n%s: %s\n", request.output.c_str(), Txt(txt::report_overall).c_str(),
+                OverallVerdictText(verdict).c_str());
     return kExitOk;
 }
 
@@ -75,7 +85,7 @@ const Command kCommands[] = {
      "report FILE --output REPORT.pdf [--limits FILE.GWD|--limit-set NAME] "
      "[--from DATE --to DATE] [--sections coverage,graphical-summary,table-summary,voltages,thd,"
      "plt,voltage-cumulative,events,tolerance-curve,disdip,statistical-values,most-critical] "
-     "[--force]",
+     "[--flagged include|exclude] [--min-coverage PERCENT] [--other-frequency] [--force]",
      "make the compliance report of a measurement file: a PDF with the verdict on its cover, a "
      "contents page, the data coverage and the result views, with bookmarks per section",
      Report,
@@ -84,8 +94,8 @@ const Command kCommands[] = {
                                      "the sections after the cover, separated by commas "
                                      "(default: all the measurement has data for)"),
                          FlagOption("force", "overwrite the file if it exists")} +
-         LimitOptions() + PeriodOptions(),
-     "report week.VXM --output week-report.pdf --limit-set \"EN 50160 LV\""},
+         LimitOptions() + PeriodOptions() + VerdictOptionList(),
+     "report week.VXM --output week-report.pdf --limit-set En50160-MV-50Hz"},
 };
 
 }  // namespace

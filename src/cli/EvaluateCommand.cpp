@@ -11,6 +11,7 @@
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
 #include "cli/EvaluatedDocument.h"
+#include "cli/VerdictArguments.h"
 #include "cli/VerdictJson.h"
 #include "document/Vamor800Doc.h"
 #include "evaluation/DisDipTable.h"
@@ -85,7 +86,43 @@ void PrintEvents(const CVamor800Doc& doc, const CDisDipTable& disdip) {
         std::printf("%s: %d\n", label.c_str(), count);
 }
 
-void WriteJson(const CVamor800Doc& doc, const TableSummary& t, const CDisDipTable& disdip) {
+// A value of a criterion as the text output shows it.
+std::string ValueText(const CriterionVerdict& c, const CriterionCell& cell) {
+    if (!cell.value) return "-";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f%s", *cell.value,
+                  c.statistic == Statistic::kShareWithin ? " % within" : "");
+    return text;
+}
+
+// Per week its verdict and the criteria that failed; the whole period's frequency likewise.
+void PrintVerdict(const VerdictDocument& v, const std::array<std::string, 3>& phaseNames) {
+    std::printf("\nVerdict by %s: %s\n", RuleSetOf(v.ruleSet).name, OverallVerdictName(v));
+    std::vector<const WindowVerdict*> windows;
+    for (const WindowVerdict& w : v.weeks)
+        windows.push_back(&w);
+    if (v.wholePeriod) windows.push_back(&*v.wholePeriod);
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const WindowVerdict& w = *windows[i];
+        const std::string name =
+            w.wholePeriod ? std::string("Whole period") : "Week " + std::to_string(i + 1);
+        std::printf("  %-12s %s - %s  %-12s used %zu of %zu, %zu flagged\n", name.c_str(),
+                    w.start.DisplayText().c_str(), w.end.DisplayText().c_str(),
+                    VerdictStatusName(w.status), w.used, w.expected, w.flagged);
+        for (const CriterionVerdict& c : w.criteria) {
+            if (c.status != VerdictStatus::kFail) continue;
+            std::printf("    fail  %-28s limit %s:", c.label.c_str(), c.limitText.c_str());
+            for (const CriterionCell& cell : c.cells) {
+                const std::string phase = cell.phase < 0 ? "" : phaseNames[size_t(cell.phase)] + " ";
+                std::printf("  %s%s", phase.c_str(), ValueText(c, cell).c_str());
+            }
+            std::printf("\n");
+        }
+    }
+}
+
+void WriteJson(const CVamor800Doc& doc, const TableSummary& t, const CDisDipTable& disdip,
+               const VerdictDocument& verdict) {
     Json j = Json::object();
     j["audit"] = AuditJson(doc);
     j["file"] = doc.FilePath(true);
@@ -97,6 +134,7 @@ void WriteJson(const CVamor800Doc& doc, const TableSummary& t, const CDisDipTabl
     }
     j["shareHeading"] = t.shareHeading;
     j["rows"] = VerdictRowsJson(SummaryVerdicts(t));
+    j["verdict"] = VerdictDocumentJson(verdict, t.phaseNames);
     const CEventStatistics* events = doc.Evaluation().Events();
     Json& counts = j["events"] = Json::object();
     for (int kind = 0; kind < 3; ++kind) {
@@ -124,10 +162,13 @@ int Evaluate(CliContext& context, Arguments& args) {
         return status;
     TableSummary summary =
         TableSummary::Build(doc.Evaluated(), AppOptions::Instance().PhaseLabeling());
+    VerdictDocument verdict;
+    if (const int status = JudgeEvaluatedDocument(context, args, doc, verdict); status != kExitOk)
+        return status;
     CDisDipTable disdip;
     disdip.Build(doc.Data().events, doc.Data().job, doc.Limits(), 0);
     if (json) {
-        WriteJson(doc, summary, disdip);
+        WriteJson(doc, summary, disdip, verdict);
         return kExitOk;
     }
     std::printf("%s\n%s: %s - %s\n%s: %s\n\n", doc.FilePath(true).c_str(), "Evaluation period",
@@ -135,14 +176,17 @@ int Evaluate(CliContext& context, Arguments& args) {
                 Str(tid::kLimitValueFile).c_str(), doc.LimitFilePath().c_str());
     PrintTable(summary);
     PrintEvents(doc, disdip);
+    PrintVerdict(verdict, summary.phaseNames);
     return kExitOk;
 }
 
 const Command kCommands[] = {
     {"evaluate",
-     "evaluate FILE [--limits FILE.GWD|--limit-set NAME] [--from DATE --to DATE] [--json]",
-     "evaluate a measurement file against EN50160 limits", Evaluate,
-     LimitOptions() + PeriodOptions() + std::vector<Option>{JsonOption()},
+     "evaluate FILE [--limits FILE.GWD|--limit-set NAME] [--from DATE --to DATE] "
+     "[--flagged include|exclude] [--min-coverage PERCENT] [--other-frequency] [--json]",
+     "evaluate a measurement file against EN50160 limits: the table summary and the verdict per "
+     "week by the limit set's rules",
+     Evaluate, LimitOptions() + PeriodOptions() + VerdictOptionList() + std::vector<Option>{JsonOption()},
      "evaluate week.VXM --limits mine.gwd --json"},
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +68,27 @@ std::optional<std::string> LimitFileOf(CliContext& context, Arguments& args) {
     return context.AppSettings().ReadString(setting::LimitFile);
 }
 
+// The limit set a list or report keeps to, by the SHA-256 of its file: --limits, --limit-set,
+// else (with fallBack) the set limit file. Empty for every set; none after a usage problem or
+// when the file cannot be read.
+std::optional<std::string> LimitShaOf(CliContext& context, Arguments& args, bool fallBack) {
+    std::optional<std::string> file = LimitFileArgument(args);
+    if (!args.Problems().empty()) return std::nullopt;
+    if (!file && !fallBack) return std::string();
+    if (!file) file = context.AppSettings().ReadString(setting::LimitFile);
+    const std::optional<std::string> sha = FileSha256(*file);
+    if (!sha) args.Fail("the limit file " + *file + " cannot be read");
+    return sha;
+}
+
+// The overall verdict as a list shows it; "-" for one stored before per-week verdicts.
+const char* VerdictWord(const LibraryEntry& e) {
+    if (e.verdict == "pass") return "pass";
+    if (e.verdict == "fail") return "FAIL";
+    if (e.verdict == "no-verdict") return "none";
+    return "-";
+}
+
 void ShowProgress(size_t done, size_t total) {
     const int filled = total ? int(done * kBarWidth / total) : kBarWidth;
     std::fprintf(stderr, "\r[%s%s] %zu/%zu", std::string(size_t(filled), '#').c_str(),
@@ -114,14 +136,17 @@ Json EntryJson(const LibraryEntry& e) {
             {"intervals", e.intervals},
             {"gaps", e.gaps},
             {"events", e.events},
-            {"limitSet", {{"name", e.limitName}, {"sha256", e.limitSha256}}},
-            {"passed", e.passed}};
+            {"limitSet", {{"name", e.limitName}, {"sha256", e.limitSha256}, {"rules", e.rules}}},
+            {"verdict", e.verdict.empty() ? Json(nullptr) : Json(e.verdict)},
+            {"weeks", e.weeks},
+            {"judgedWeeks", e.judgedWeeks}};
 }
 
 int List(CliContext& context, Arguments& args) {
     LibraryFilter filter;
     filter.site = args.Value("site").value_or("");
     filter.failingOnly = args.Flag("failing");
+    filter.limitSha256 = LimitShaOf(context, args, false).value_or("");
     ReadPeriod(args, filter);
     if (args.Flag("json") && args.Flag("csv")) args.Fail("give either --json or --csv");
     if (!args.Positionals().empty()) args.Fail("list takes no file");
@@ -141,27 +166,34 @@ int List(CliContext& context, Arguments& args) {
     } else if (args.Flag("csv")) {
         std::printf("verdict,start,end,site,logger,limit set,file,sha256\n");
         for (const LibraryEntry& e : entries)
-            std::printf("%s,%s,%s,%s,%s,%s,%s,%s\n", e.passed ? "pass" : "fail",
+            std::printf("%s,%s,%s,%s,%s,%s,%s,%s\n", e.verdict.c_str(),
                         e.periodStart.c_str(), e.periodEnd.c_str(), CsvField(e.site).c_str(),
                         CsvField(e.loggerSerial).c_str(), CsvField(e.limitName).c_str(),
                         CsvField(e.filePath).c_str(), e.sha256.c_str());
     } else {
         for (const LibraryEntry& e : entries)
-            std::printf("%-4s %s - %s  %-30s %-12s %-16s %s\n", e.passed ? "pass" : "FAIL",
+            std::printf("%-4s %s - %s  %-30s %-12s %-16s %s\n", VerdictWord(e),
                         e.periodStart.c_str(), e.periodEnd.c_str(), e.site.c_str(),
                         e.loggerSerial.c_str(), e.limitName.c_str(), e.fileName.c_str());
-        std::printf("%zu measurements\n", entries.size());
+        std::set<std::string> measurements, sets;
+        for (const LibraryEntry& e : entries) {
+            measurements.insert(e.sha256);
+            sets.insert(e.limitSha256);
+        }
+        std::printf("%zu measurements, %zu evaluations against %zu limit sets\n",
+                    measurements.size(), entries.size(), sets.size());
     }
     return kExitOk;
 }
 
 int Report(CliContext& context, Arguments& args) {
     if (!args.Positionals().empty()) args.Fail("report takes no file");
+    const std::optional<std::string> limitSha = LimitShaOf(context, args, true);
     if (!args.Problems().empty()) return kExitUsage;
     std::unique_ptr<MeasurementLibrary> library = OpenStore(context, args);
     std::vector<LibraryReportRow> rows;
     if (!library) return kExitFailed;
-    if (!library->Report(rows)) {
+    if (!library->Report(*limitSha, rows)) {
         std::fprintf(stderr, "varelo-cli: %s\n", library->ErrorText().c_str());
         return kExitFailed;
     }
@@ -270,17 +302,21 @@ const Command kCommands[] = {
          LimitOptions(),
      "library add measurements/ --jobs 4"},
     {"library list",
-     "library list [--site TEXT] [--from DATE --to DATE] [--failing] [--json|--csv] "
-     "[--store URL]",
-     "list the stored measurements with their verdicts", List,
+     "library list [--site TEXT] [--from DATE --to DATE] [--limits F.GWD|--limit-set NAME] "
+     "[--failing] [--json|--csv] [--store URL]",
+     "list the stored measurements with their overall verdicts (per week by the limit set's "
+     "rules)",
+     List,
      std::vector<Option>{StoreOption(),
                          ValueOption("site", "TEXT", "only sites whose texts contain TEXT"),
-                         FlagOption("failing", "only measurements that failed a limit")} +
-         PeriodOptions() + std::vector<Option>{JsonOption(), CsvOption()},
+                         FlagOption("failing", "only measurements whose overall verdict is FAIL")} +
+         PeriodOptions() + LimitOptions() + std::vector<Option>{JsonOption(), CsvOption()},
      "library list --site Substation --failing"},
-    {"library report", "library report [--json] [--store URL]",
-     "sites by criteria: the share of measurements failing each, worst sites first", Report,
-     std::vector<Option>{StoreOption(), JsonOption()}, "library report"},
+    {"library report", "library report [--limits F.GWD|--limit-set NAME] [--json] [--store URL]",
+     "sites by criteria against one limit set (default: the set limit file): of the "
+     "measurements judged on each, how many failed it in a week, worst sites first",
+     Report, std::vector<Option>{StoreOption(), JsonOption()} + LimitOptions(),
+     "library report --limit-set En50160-MV-50Hz"},
     {"library trend",
      "library trend --site TEXT --channel ID [--from DATE --to DATE] [--json|--csv] [--store URL]",
      "a channel's stored values across a site's measurements", Trend,

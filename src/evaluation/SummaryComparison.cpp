@@ -110,17 +110,6 @@ SummaryComparison SummaryComparison::Build(const TableSummary& first, const Tabl
     return out;
 }
 
-int SummaryComparison::VerdictsChanged() const {
-    int changed = 0;
-    for (const ComparedRow& row : rows) {
-        for (const auto* part : {&row.maximum, &row.share}) {
-            for (const auto& cell : *part)
-                changed += cell && cell->VerdictChanged();
-        }
-    }
-    return changed;
-}
-
 bool SummaryComparison::Differs() const {
     for (const ComparedRow& row : rows) {
         if (row.firstLimit != row.secondLimit) return true;

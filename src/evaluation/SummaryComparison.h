@@ -20,8 +20,9 @@ struct ComparedCell {
     std::optional<double> difference;
     int decimals = 0;
 
-    bool VerdictChanged() const { return firstReached != secondReached; }
-    bool Differs() const { return first != second || VerdictChanged(); }
+    // Whether the table summary marks the cell in one measurement only.
+    bool MarkChanged() const { return firstReached != secondReached; }
+    bool Differs() const { return first != second || MarkChanged(); }
 };
 
 // A row of the table summary in both measurements; a row one of them lacks (a measurement
@@ -48,7 +49,6 @@ struct SummaryComparison {
     std::string shareHeading;
 
     static SummaryComparison Build(const TableSummary& first, const TableSummary& second);
-    int VerdictsChanged() const;
     bool Differs() const;
 };
 

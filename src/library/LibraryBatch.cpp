@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "document/DocumentVerdict.h"
 #include "document/Vamor800Doc.h"
 #include "library/MeasurementLibrary.h"
 #include "library/MeasurementRecord.h"
@@ -36,7 +37,8 @@ struct Batch {
           files(files),
           limitFile(limitFile),
           limitSha256(limitSha256),
-          progress(progress) {}
+          progress(progress),
+          verdictOptions(SettingsVerdictOptions(settings)) {}
 
     MeasurementLibrary& library;
     Settings& settings;
@@ -45,6 +47,7 @@ struct Batch {
     const std::string& limitFile;
     const std::string& limitSha256;
     const std::function<void(size_t, size_t)>& progress;
+    const VerdictOptions verdictOptions;
     std::vector<LibraryFileOutcome> outcomes;
     std::atomic<size_t> next{0};
     std::mutex mutex;
@@ -79,7 +82,7 @@ void Batch::AddOne(LibraryFileOutcome& outcome) {
         outcome.message = ui.Joined();
         return;
     }
-    const MeasurementRecord record = MeasurementRecord::Of(doc, options.PhaseLabeling());
+    const MeasurementRecord record = MeasurementRecord::Of(doc, verdictOptions);
     std::lock_guard lock(mutex);
     switch (library.Add(record)) {
         case MeasurementLibrary::AddResult::kAdded:

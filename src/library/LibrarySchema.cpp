@@ -68,6 +68,39 @@ std::vector<std::string> Version1(SqlDialect dialect) {
     };
 }
 
+// Version 2: verdicts by the standards' rules, per week and over the whole period, replace the
+// table summary's marks. Evaluations stored by version 1 keep their measurement but lose their
+// verdict (NULL); adding their file again judges them anew.
+std::vector<std::string> Version2() {
+    return {
+        "ALTER TABLE evaluation ADD COLUMN rules TEXT",
+        "ALTER TABLE evaluation ADD COLUMN verdict TEXT",
+        "ALTER TABLE evaluation ADD COLUMN weeks INTEGER",
+        "ALTER TABLE evaluation ADD COLUMN judged_weeks INTEGER",
+        "UPDATE evaluation SET passed = 0",
+        "DROP TABLE verdict",
+        "DROP TABLE criterion",
+        "CREATE TABLE window_verdict (evaluation_id BIGINT NOT NULL REFERENCES evaluation (id), "
+        "window_index INTEGER NOT NULL, start_time TEXT, end_time TEXT, whole_period INTEGER NOT "
+        "NULL, status TEXT NOT NULL, expected BIGINT NOT NULL, present BIGINT NOT NULL, flagged "
+        "BIGINT NOT NULL, used BIGINT NOT NULL, PRIMARY KEY (evaluation_id, window_index))",
+        "CREATE TABLE criterion_verdict (evaluation_id BIGINT NOT NULL REFERENCES evaluation "
+        "(id), window_index INTEGER NOT NULL, criterion_index INTEGER NOT NULL, cell_index "
+        "INTEGER NOT NULL, key TEXT NOT NULL, label TEXT NOT NULL, unit TEXT NOT NULL, statistic "
+        "INTEGER NOT NULL, share DOUBLE PRECISION NOT NULL, limit_value DOUBLE PRECISION, "
+        "lower_limit DOUBLE PRECISION NOT NULL, limit_text TEXT NOT NULL, clause TEXT NOT NULL, "
+        "criterion_status TEXT NOT NULL, phase_index INTEGER NOT NULL, status TEXT NOT NULL, "
+        "value DOUBLE PRECISION, minimum DOUBLE PRECISION, maximum DOUBLE PRECISION, "
+        "value_count BIGINT NOT NULL, PRIMARY KEY (evaluation_id, window_index, "
+        "criterion_index, cell_index))",
+        // The report's index: per evaluation and criterion its verdict over all windows.
+        "CREATE TABLE criterion (evaluation_id BIGINT NOT NULL REFERENCES evaluation (id), "
+        "place INTEGER NOT NULL, site TEXT NOT NULL, limit_sha256 TEXT NOT NULL, key TEXT NOT "
+        "NULL, name TEXT NOT NULL, status TEXT NOT NULL, PRIMARY KEY (evaluation_id, key))",
+        "CREATE INDEX criterion_report ON criterion (limit_sha256, site, key, status)",
+    };
+}
+
 bool Fail(LibraryConnection& connection, std::string& error, std::string reason) {
     error = std::move(reason);
     connection.Rollback();
@@ -88,11 +121,14 @@ bool MigrateLibrarySchema(LibraryConnection& connection, std::string& error) {
         return Fail(connection, error,
                     "the store has schema version " + std::to_string(version) +
                         ", newer than this program's " + std::to_string(kLibrarySchemaVersion));
-    if (version < 1) {
-        for (const std::string& statement : Version1(connection.Dialect())) {
-            if (!connection.Execute(statement))
-                return Fail(connection, error, connection.ErrorText());
-        }
+    std::vector<std::string> statements;
+    if (version < 1) statements = Version1(connection.Dialect());
+    if (version < 2) {
+        for (std::string& statement : Version2())
+            statements.push_back(std::move(statement));
+    }
+    for (const std::string& statement : statements) {
+        if (!connection.Execute(statement)) return Fail(connection, error, connection.ErrorText());
     }
     if (version < kLibrarySchemaVersion) {
         const SqlValue now[] = {(long long)kLibrarySchemaVersion};

@@ -3,11 +3,11 @@
 #include <cctype>
 #include <cmath>
 #include <ctime>
-#include <set>
 
 #include "library/LibrarySchema.h"
 #include "library/MeasurementRecord.h"
 #include "library/TrendChannels.h"
+#include "library/VerdictStore.h"
 #include "measurement/TimeJson.h"
 
 namespace varelo {
@@ -66,41 +66,15 @@ std::string Where(const LibraryFilter& filter, std::vector<SqlValue>& params) {
                      " ESCAPE '\\'");
     if (filter.from) AddCondition(where, params, "m.period_end >= ", Time(*filter.from));
     if (filter.to) AddCondition(where, params, "m.period_start <= ", Time(*filter.to));
+    if (!filter.limitSha256.empty()) AddCondition(where, params, "e.limit_sha256 = ", filter.limitSha256);
     if (filter.failingOnly)
-        where += (where.empty() ? " WHERE " : " AND ") + std::string("e.passed = 0");
+        where += (where.empty() ? " WHERE " : " AND ") + std::string("e.verdict = 'fail'");
     return where;
 }
 
-const std::string kVerdictColumns[] = {
-    "evaluation_id", "row_index",     "phase_index", "criterion", "unit",
-    "limit_text",    "header",        "phase",       "maximum",   "maximum_reached",
-    "share",         "share_reached", "passed"};
-const std::string kCriterionColumns[] = {"evaluation_id", "row_index", "site", "name", "passed"};
 const std::string kEventColumns[] = {
     "measurement_id", "event_index", "start_time",  "end_time", "phase",
     "kind",           "volts",       "duration_ms", "iti",      "semi_f47"};
-
-// The criteria of an evaluation by name: a row's label, led by its group's header where the
-// label stood already (a report counts each criterion once per measurement). Header rows are
-// no criteria.
-std::vector<SqlRow> CriterionRows(const MeasurementRecord& r, long long evaluationId) {
-    std::vector<SqlRow> rows;
-    std::set<std::string> names;
-    std::string group;
-    const std::string site = r.Site();
-    for (size_t row = 0; row < r.verdicts.size(); ++row) {
-        const VerdictRow& v = r.verdicts[row];
-        if (v.header) {
-            group = v.label;
-            continue;
-        }
-        std::string name = v.label;
-        for (int n = 2; !names.insert(name).second; ++n)
-            name = group + " / " + v.label + (n > 2 ? " " + std::to_string(n) : "");
-        rows.push_back({evaluationId, (long long)row, site, name, (long long)v.Passed()});
-    }
-    return rows;
-}
 
 }  // namespace
 
@@ -124,7 +98,8 @@ std::optional<bool> MeasurementLibrary::Contains(const std::string& sha256,
     std::vector<SqlRow> rows;
     const SqlValue params[] = {sha256, limitSha256};
     if (!connection_->Query("SELECT 1 FROM measurement m JOIN evaluation e ON e.measurement_id = "
-                            "m.id WHERE m.sha256 = $1 AND e.limit_sha256 = $2",
+                            "m.id WHERE m.sha256 = $1 AND e.limit_sha256 = $2 AND e.verdict IS "
+                            "NOT NULL",
                             params, rows)) {
         Fail();
         return std::nullopt;
@@ -179,30 +154,46 @@ bool MeasurementLibrary::Store(const MeasurementRecord& r, bool& added) {
             return false;
     }
     const long long id = SqlInt(rows[0][0]);
-    const SqlValue evaluation[] = {id, r.limitSha256, r.limitName,
-                                   (long long)AllPassed(r.verdicts)};
+    if (!StoreEvaluation(r, id, added)) return false;
+    if (added && newMeasurement && !StoreDetails(r, id)) return false;
+    return true;
+}
+
+// The evaluation with its verdict, unless another writer stored it meanwhile. One stored
+// before per-week verdicts (no verdict) is judged anew in its place.
+bool MeasurementLibrary::StoreEvaluation(const MeasurementRecord& r, long long id, bool& added) {
+    const VerdictDocument& v = r.verdict;
+    const SqlValue evaluation[] = {id,
+                                   r.limitSha256,
+                                   r.limitName,
+                                   (long long)(v.HasVerdict() && v.overall == VerdictStatus::kPass),
+                                   RuleSetOf(v.ruleSet).key,
+                                   StoredOverall(v),
+                                   (long long)v.weeks.size(),
+                                   (long long)v.JudgedWeeks()};
+    std::vector<SqlRow> rows;
     if (!connection_->Query("INSERT INTO evaluation (measurement_id, limit_sha256, limit_name, "
-                            "passed) VALUES ($1, $2, $3, $4) ON CONFLICT (measurement_id, "
-                            "limit_sha256) DO NOTHING RETURNING id",
+                            "passed, rules, verdict, weeks, judged_weeks) VALUES ($1, $2, $3, $4, "
+                            "$5, $6, $7, $8) ON CONFLICT (measurement_id, limit_sha256) DO "
+                            "NOTHING RETURNING id",
                             evaluation, rows))
         return false;
-    if (rows.empty()) return true;  // stored by another writer meanwhile
-    const long long evaluationId = SqlInt(rows[0][0]);
-    std::vector<SqlRow> verdicts;
-    for (size_t row = 0; row < r.verdicts.size(); ++row) {
-        const VerdictRow& v = r.verdicts[row];
-        for (size_t p = 0; p < v.cells.size(); ++p) {
-            const VerdictCell& c = v.cells[p];
-            verdicts.push_back({evaluationId, (long long)row, (long long)p, v.label, v.unit,
-                                v.limit, (long long)v.header, c.phase, c.maximum,
-                                (long long)c.maximumReached, c.share, (long long)c.shareReached,
-                                (long long)c.Passed()});
-        }
+    if (rows.empty()) {
+        const SqlValue key[] = {id, r.limitSha256};
+        if (!connection_->Query("SELECT id FROM evaluation WHERE measurement_id = $1 AND "
+                                "limit_sha256 = $2 AND verdict IS NULL",
+                                key, rows))
+            return false;
+        if (rows.empty()) return true;  // stored by another writer meanwhile
+        const SqlValue update[] = {rows[0][0], evaluation[3], evaluation[4], evaluation[5],
+                                   evaluation[6], evaluation[7]};
+        if (!RemoveVerdict(*connection_, SqlInt(rows[0][0])) ||
+            !connection_->Execute("UPDATE evaluation SET passed = $2, rules = $3, verdict = $4, "
+                                  "weeks = $5, judged_weeks = $6 WHERE id = $1",
+                                  update))
+            return false;
     }
-    if (!connection_->InsertRows("verdict", kVerdictColumns, verdicts) ||
-        !connection_->InsertRows("criterion", kCriterionColumns, CriterionRows(r, evaluationId)))
-        return false;
-    if (newMeasurement && !StoreDetails(r, id)) return false;
+    if (!StoreVerdict(*connection_, SqlInt(rows[0][0]), r.Site(), r.limitSha256, v)) return false;
     added = true;
     return true;
 }
@@ -237,7 +228,8 @@ bool MeasurementLibrary::List(const LibraryFilter& filter, std::vector<LibraryEn
     std::vector<SqlValue> params;
     const std::string sql =
         "SELECT m.sha256, m.file_name, m.file_path, m.site, m.logger_serial, m.period_start, "
-        "m.period_end, m.intervals, m.gaps, m.events, e.limit_name, e.limit_sha256, e.passed "
+        "m.period_end, m.intervals, m.gaps, m.events, e.limit_name, e.limit_sha256, e.rules, "
+        "e.verdict, e.weeks, e.judged_weeks "
         "FROM measurement m JOIN evaluation e ON e.measurement_id = m.id" +
         Where(filter, params) + " ORDER BY m.site, m.period_start, m.sha256, e.limit_name";
     std::vector<SqlRow> rows;
@@ -247,21 +239,26 @@ bool MeasurementLibrary::List(const LibraryFilter& filter, std::vector<LibraryEn
         entries.push_back({SqlText(row[0]), SqlText(row[1]), SqlText(row[2]), SqlText(row[3]),
                            SqlText(row[4]), SqlText(row[5]), SqlText(row[6]), SqlInt(row[7]),
                            SqlInt(row[8]), SqlInt(row[9]), SqlText(row[10]), SqlText(row[11]),
-                           SqlInt(row[12]) != 0});
+                           SqlText(row[12]), SqlText(row[13]), SqlInt(row[14]),
+                           SqlInt(row[15])});
     return true;
 }
 
-// One statement over the criteria's index: per site and criterion the evaluations and those
-// that failed; sites ordered by their share of failing criteria.
-bool MeasurementLibrary::Report(std::vector<LibraryReportRow>& out) {
+// One statement over the criteria's index: per site and criterion the measurements judged on it
+// against the limit set and those that failed it; sites ordered by their share of failures.
+bool MeasurementLibrary::Report(const std::string& limitSha256,
+                                std::vector<LibraryReportRow>& out) {
     static const char* const kSql =
-        "WITH cells AS (SELECT site, name, MIN(row_index) AS place, COUNT(*) AS measurements, "
-        "SUM(1 - passed) AS failing FROM criterion GROUP BY site, name) "
-        "SELECT site, name, measurements, failing FROM cells ORDER BY "
+        "WITH cells AS (SELECT site, key, MIN(name) AS name, MIN(place) AS place, "
+        "SUM(CASE WHEN status IN ('pass', 'fail') THEN 1 ELSE 0 END) AS measurements, "
+        "SUM(CASE WHEN status = 'fail' THEN 1 ELSE 0 END) AS failing FROM criterion WHERE "
+        "limit_sha256 = $1 GROUP BY site, key) "
+        "SELECT site, name, measurements, failing FROM cells WHERE measurements > 0 ORDER BY "
         "SUM(failing) OVER (PARTITION BY site) * 1.0 / SUM(measurements) OVER (PARTITION BY "
         "site) DESC, site, place, name";
+    const SqlValue params[] = {limitSha256};
     std::vector<SqlRow> rows;
-    if (!connection_->Query(kSql, {}, rows)) return Fail();
+    if (!connection_->Query(kSql, params, rows)) return Fail();
     out.clear();
     for (const SqlRow& row : rows)
         out.push_back({SqlText(row[0]), SqlText(row[1]), SqlInt(row[2]), SqlInt(row[3])});
@@ -296,35 +293,36 @@ bool MeasurementLibrary::Trend(const std::string& site, int channelId, const Lib
     return true;
 }
 
-bool MeasurementLibrary::Verdicts(const std::string& sha256, const std::string& limitSha256,
-                                  std::vector<VerdictRow>& out) {
+bool MeasurementLibrary::StoredVerdict(const std::string& sha256, const std::string& limitSha256,
+                                       VerdictDocument& verdict) {
     const SqlValue params[] = {sha256, limitSha256};
     std::vector<SqlRow> rows;
-    if (!connection_->Query(
-            "SELECT v.row_index, v.criterion, v.unit, v.limit_text, v.header, v.phase, v.maximum, "
-            "v.maximum_reached, v.share, v.share_reached FROM verdict v JOIN evaluation e ON e.id "
-            "= v.evaluation_id JOIN measurement m ON m.id = e.measurement_id WHERE m.sha256 = $1 "
-            "AND e.limit_sha256 = $2 ORDER BY v.row_index, v.phase_index",
-            params, rows))
+    if (!connection_->Query("SELECT e.id, e.rules, e.verdict FROM evaluation e JOIN measurement m "
+                            "ON m.id = e.measurement_id WHERE m.sha256 = $1 AND e.limit_sha256 = "
+                            "$2 AND e.verdict IS NOT NULL",
+                            params, rows))
         return Fail();
-    out.clear();
-    long long last = -1;
-    for (const SqlRow& row : rows) {
-        if (SqlInt(row[0]) != last)
-            out.push_back(
-                {SqlText(row[1]), SqlText(row[2]), SqlText(row[3]), SqlInt(row[4]) != 0, {}});
-        last = SqlInt(row[0]);
-        out.back().cells.push_back({SqlText(row[5]), SqlText(row[6]), SqlInt(row[7]) != 0,
-                                    SqlText(row[8]), SqlInt(row[9]) != 0});
+    if (rows.empty()) {
+        error_ = "no verdict of " + sha256 + " against " + limitSha256 + " is stored";
+        return false;
     }
+    verdict = VerdictDocument();
+    verdict.ruleSet = FindRuleSet(SqlText(rows[0][1])).value_or(RuleSetId::kTableMarks);
+    const std::string overall = SqlText(rows[0][2]);
+    verdict.overall = overall == "pass"   ? VerdictStatus::kPass
+                      : overall == "fail" ? VerdictStatus::kFail
+                                          : VerdictStatus::kInsufficient;
+    if (!ReadVerdict(*connection_, SqlInt(rows[0][0]), verdict)) return Fail();
     return true;
 }
 
 bool MeasurementLibrary::Remove(const std::string& sha256OrPath, int& removed) {
     static const char* const kDeletes[] = {
-        "DELETE FROM verdict WHERE evaluation_id IN (SELECT id FROM evaluation WHERE "
-        "measurement_id = $1)",
         "DELETE FROM criterion WHERE evaluation_id IN (SELECT id FROM evaluation WHERE "
+        "measurement_id = $1)",
+        "DELETE FROM criterion_verdict WHERE evaluation_id IN (SELECT id FROM evaluation WHERE "
+        "measurement_id = $1)",
+        "DELETE FROM window_verdict WHERE evaluation_id IN (SELECT id FROM evaluation WHERE "
         "measurement_id = $1)",
         "DELETE FROM evaluation WHERE measurement_id = $1",
         "DELETE FROM event WHERE measurement_id = $1",

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "evaluation/SummaryVerdicts.h"
+#include "evaluation/Verdict.h"
 #include "library/LibraryConnection.h"
 #include "measurement/TimeStamp.h"
 
@@ -14,11 +14,13 @@ namespace varelo {
 struct MeasurementRecord;
 
 // Which stored measurements a list shows: the site text contains site (any case), the
-// evaluation period overlaps from..to, only those that failed a limit.
+// evaluation period overlaps from..to, evaluated against one limit set (its SHA-256; empty:
+// any), only those whose overall verdict is FAIL.
 struct LibraryFilter {
     std::string site;
     std::optional<CTimeStamp> from;
     std::optional<CTimeStamp> to;
+    std::string limitSha256;
     bool failingOnly = false;
 };
 
@@ -36,10 +38,14 @@ struct LibraryEntry {
     long long events = 0;
     std::string limitName;
     std::string limitSha256;
-    bool passed = false;
+    std::string rules;    // the rule set's key
+    std::string verdict;  // "pass", "fail", "no-verdict"; empty: stored before per-week verdicts
+    long long weeks = 0;
+    long long judgedWeeks = 0;
 };
 
-// One cell of the report: of a site's evaluated measurements, how many failed a criterion.
+// One cell of the report: of a site's measurements judged on a criterion against one limit
+// set, how many failed it in at least one week (or over the whole period).
 struct LibraryReportRow {
     std::string site;
     std::string criterion;
@@ -65,22 +71,23 @@ public:
     // tables; none, with the reason in error, when that fails.
     static std::unique_ptr<MeasurementLibrary> Open(const std::string& address, std::string& error);
 
-    // Whether the file with this digest is stored with an evaluation against this limit set.
+    // Whether the file with this digest is stored with a verdict against this limit set.
     std::optional<bool> Contains(const std::string& sha256, const std::string& limitSha256);
     // Stores a record in one transaction: the measurement when it is new (its digest), its
     // evaluation when the measurement has none for the limit set. Two writers adding the same
     // file at once store it once.
     AddResult Add(const MeasurementRecord& record);
     bool List(const LibraryFilter& filter, std::vector<LibraryEntry>& entries);
-    // Sites by criteria, the worst site (largest share of failing criteria) first, criteria in
-    // the order of the table summary.
-    bool Report(std::vector<LibraryReportRow>& rows);
+    // Sites by criteria against one limit set (its SHA-256), the worst site (largest share of
+    // failing criteria) first, criteria in the verdict's order.
+    bool Report(const std::string& limitSha256, std::vector<LibraryReportRow>& rows);
     // A trend channel's values across the measurements whose site contains site, in time order.
     bool Trend(const std::string& site, int channelId, const LibraryFilter& period,
                std::vector<LibraryTrendPoint>& points);
-    // The stored verdict rows of a measurement against a limit set, in the table summary's order.
-    bool Verdicts(const std::string& sha256, const std::string& limitSha256,
-                  std::vector<VerdictRow>& rows);
+    // The stored verdict of a measurement against a limit set: its windows and criteria, the
+    // overall verdict; false when there is none.
+    bool StoredVerdict(const std::string& sha256, const std::string& limitSha256,
+                       VerdictDocument& verdict);
     // Removes the measurements with this digest, or stored from this path; how many in removed.
     bool Remove(const std::string& sha256OrPath, int& removed);
 
@@ -92,6 +99,7 @@ private:
     bool Fail();
     bool Store(const MeasurementRecord& record, bool& added);
     bool StoreDetails(const MeasurementRecord& record, long long measurementId);
+    bool StoreEvaluation(const MeasurementRecord& record, long long measurementId, bool& added);
 
     std::unique_ptr<LibraryConnection> connection_;
     std::string error_;

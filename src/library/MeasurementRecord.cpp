@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <limits>
 
+#include "document/DocumentVerdict.h"
 #include "document/Vamor800Doc.h"
 #include "evaluation/EventClassification.h"
-#include "evaluation/TableSummary.h"
 #include "evaluation/ToleranceClassifier.h"
 #include "library/TrendChannels.h"
 #include "logger/LoggerInfoTexts.h"
@@ -88,7 +88,7 @@ std::string MeasurementRecord::Site() const {
     return site;
 }
 
-MeasurementRecord MeasurementRecord::Of(const CVamor800Doc& doc, PhaseLabels labels) {
+MeasurementRecord MeasurementRecord::Of(const CVamor800Doc& doc, const VerdictOptions& options) {
     const MeasurementData& data = doc.Data();
     const CMeasurementJob& job = data.job;
     const LoggerInfoTexts logger = MakeLoggerInfoTexts(data.logger);
@@ -114,7 +114,7 @@ MeasurementRecord MeasurementRecord::Of(const CVamor800Doc& doc, PhaseLabels lab
     r.events = (long long)data.events.size();
     r.limitSha256 = doc.LimitSha256();
     r.limitName = std::filesystem::path(doc.LimitFilePath()).filename().string();
-    r.verdicts = SummaryVerdicts(TableSummary::Build(doc.Evaluated(), labels));
+    r.verdict = JudgeDocument(doc, options);
     r.eventRows = Events(doc);
     FillTrend(doc, r);
     return r;

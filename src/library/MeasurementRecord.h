@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
-#include "evaluation/SummaryVerdicts.h"
+#include "evaluation/VerdictEngine.h"
 #include "measurement/MeasurementJob.h"
 #include "measurement/TimeStamp.h"
 
@@ -50,7 +50,7 @@ struct MeasurementRecord {
     long long events = 0;
     std::string limitSha256;
     std::string limitName;
-    std::vector<VerdictRow> verdicts;
+    VerdictDocument verdict;
     std::vector<StoredEvent> eventRows;
     // Per interval its end and one value per TrendChannels() entry; NaN where the measurement
     // has no such channel.
@@ -60,8 +60,8 @@ struct MeasurementRecord {
     // The site a measurement names: its non-empty job texts joined by " / ".
     std::string Site() const;
 
-    // The record of an open, evaluated document.
-    static MeasurementRecord Of(const CVamor800Doc& doc, PhaseLabels labels);
+    // The record of an open, evaluated document, judged under these options.
+    static MeasurementRecord Of(const CVamor800Doc& doc, const VerdictOptions& options);
 };
 
 }  // namespace varelo

@@ -16,6 +16,22 @@ std::optional<std::string> IsoTime(const CTimeStamp& t, TimePrecision precision)
     return text;
 }
 
+std::optional<CTimeStamp> ParseIsoTime(std::string_view text) {
+    const std::string copy(text.substr(0, 40));
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, used = 0;
+    if (std::sscanf(copy.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) !=
+            6 ||
+        used != 19)
+        return std::nullopt;
+    int ms = 0;
+    if (copy.size() == 23 && copy[19] == '.' && std::sscanf(copy.c_str() + 20, "%3d", &ms) != 1)
+        return std::nullopt;
+    if (copy.size() != 19 && copy.size() != 23) return std::nullopt;
+    const CTimeStamp t(y, mo, d, h, mi, s, ms);
+    if (!t.IsValidDateTime()) return std::nullopt;
+    return t;
+}
+
 Json TimeJson(const CTimeStamp& t, TimePrecision precision) {
     const std::optional<std::string> text = IsoTime(t, precision);
     return text ? Json(*text) : Json(nullptr);

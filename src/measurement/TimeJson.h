@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "measurement/TimeStamp.h"
 #include "platform/Json.h"
@@ -16,6 +17,9 @@ enum class TimePrecision { Seconds, Milliseconds };
 // ".250" at Milliseconds. None for a time that is not set or is no valid date.
 std::optional<std::string> IsoTime(const CTimeStamp& t,
                                    TimePrecision precision = TimePrecision::Seconds);
+
+// Reads what IsoTime writes, with or without milliseconds; none for anything else.
+std::optional<CTimeStamp> ParseIsoTime(std::string_view text);
 
 // The same as a JSON value; null for a time that is not set or is no valid date.
 Json TimeJson(const CTimeStamp& t, TimePrecision precision = TimePrecision::Seconds);

@@ -162,37 +162,41 @@ std::string CoverLine(const std::string& cover, const std::string& label) {
     return {};
 }
 
-TEST_F(ComplianceReportTest, EveryVerdictRowOfTheCoverIsTheEvaluationsRow) {
+// The text a cover's verdict column shows for a status of "evaluate --json".
+std::string StatusText(const std::string& status) {
+    if (status == "pass") return "PASS";
+    if (status == "fail") return "FAIL";
+    if (status == "informative") return "no limit";
+    if (status == "not-measured") return "not measured";
+    return "-";
+}
+
+TEST_F(ComplianceReportTest, EveryCriterionOfTheCoverIsTheEnginesVerdict) {
     for (const std::string name : {"A.VXM", "P.VXM"}) {
         SCOPED_TRACE(name);
         const std::string cover = CoverText(Report(name));
         const test::ProgramResult evaluation =
             Cli("evaluate --json " + ShellQuote(home_->File(name)));
         ASSERT_EQ(evaluation.status, 0) << evaluation.output;
-        const Json rows = Json::parse(evaluation.output)["rows"];
-        ASSERT_GE(rows.size(), 5u);
-        bool allPassed = true;
-        for (const Json& row : rows) {
-            if (row["header"]) continue;
-            const std::string label = row["label"];
+        const Json verdict = Json::parse(evaluation.output)["verdict"];
+        ASSERT_EQ(verdict["weeks"].size(), 1u);
+        size_t rows = 0;
+        for (const Json& c : verdict["weeks"][0]["criteria"]) {
+            const std::string key = c["key"];
+            if (key.starts_with("harmonic-")) continue;  // one row stands for the passing orders
+            const std::string label = c["label"].get<std::string>() + " [" +
+                                      c["unit"].get<std::string>() + "]";
             const std::string line = CoverLine(cover, label);
             ASSERT_FALSE(line.empty()) << label << " is not on the cover:\n" << cover;
-            EXPECT_NE(line.find(" " + std::string(row["limit"]) + " "), std::string::npos) << line;
-            // pdftotext sets some spaces of a line apart and drops others.
-            const std::string packed = std::regex_replace(line, std::regex(" +"), "");
-            bool passed = true;
-            for (size_t p = 0; p < row["maximum"].size(); ++p) {
-                const std::string value = std::string(row["maximum"][p]["value"]) + "/" +
-                                          std::string(row["share"][p]["value"]);
-                EXPECT_NE(packed.find(value), std::string::npos) << value << " in " << line;
-                passed = passed && !row["maximum"][p]["limitReached"] &&
-                         !row["share"][p]["limitReached"];
-            }
-            EXPECT_NE(line.find(passed ? "PASS" : "FAIL"), std::string::npos) << line;
-            allPassed = allPassed && passed;
+            EXPECT_NE(line.find(StatusText(c["status"])), std::string::npos) << line;
+            ++rows;
         }
-        EXPECT_NE(CoverLine(cover, "Overall verdict").find(allPassed ? "PASS" : "FAIL"),
-                  std::string::npos);
+        EXPECT_GE(rows, 6u);
+        // A generated week keeps every judged limit: the voltage, THD, Plt and unbalance at
+        // their 95 % values, whatever single maxima and the currents do.
+        EXPECT_EQ(verdict["overall"], "pass");
+        EXPECT_NE(CoverLine(cover, "Overall verdict").find("PASS"), std::string::npos);
+        EXPECT_NE(CoverLine(cover, "Rules").find("EN 50160 LV"), std::string::npos);
         EXPECT_EQ(cover.find("incomplete"), std::string::npos) << "a whole week";
         // The site and the Logger that measured it.
         MeasurementData data;
@@ -203,6 +207,44 @@ TEST_F(ComplianceReportTest, EveryVerdictRowOfTheCoverIsTheEvaluationsRow) {
             EXPECT_NE(cover.find(text), std::string::npos) << text << " is not on the cover";
         }
     }
+}
+
+TEST_F(ComplianceReportTest, EachWeekIsJudgedOnItsOwnAndAnEmptyPeriodHasNoVerdict) {
+    // Two weeks; in the second, one interval in eight 15 % above the nominal voltage.
+    Generate("two.VXM", "--function A --intervals 2016");
+    MeasurementData data;
+    ASSERT_TRUE(ReadMeasurementFile(home_->File("two.VXM"), data));
+    for (size_t i = 1008; i < data.intervals.size(); i += 8) {
+        for (int16_t& v : data.intervals[i].VoltAvgPhaseLxRawVal)
+            v = int16_t(v * 1.15);
+    }
+    ASSERT_TRUE(WriteMeasurementFile(home_->File("two.VXM"), data));
+    const std::string pdf = Report("two.VXM");
+    const std::string cover = CoverText(pdf);
+    EXPECT_NE(CoverLine(cover, "Week 1:").find("PASS"), std::string::npos) << cover;
+    EXPECT_NE(CoverLine(cover, "Week 2:").find("FAIL"), std::string::npos) << cover;
+    EXPECT_NE(CoverLine(cover, "Overall verdict").find("FAIL"), std::string::npos);
+
+    const test::ProgramResult empty =
+        Cli("report " + ShellQuote(home_->File("A.VXM")) + " --output " +
+            ShellQuote(home_->File("empty.pdf")) + " --from 2030-01-01 --to 2030-01-20");
+    EXPECT_EQ(empty.status, 0) << empty.output;
+    EXPECT_NE(empty.output.find("Overall verdict: NO VERDICT"), std::string::npos) << empty.output;
+    EXPECT_NE(CoverLine(CoverText(home_->File("empty.pdf")), "Overall verdict").find("NO VERDICT"),
+              std::string::npos);
+}
+
+TEST_F(ComplianceReportTest, ALimitSetForAnotherFrequencyIsRefusedUnlessAccepted) {
+    const std::string file = ShellQuote(home_->File("A.VXM"));
+    const std::string out = home_->File("sixty.pdf");
+    const test::ProgramResult refused =
+        Cli("report " + file + " --output " + ShellQuote(out) + " --limit-set En50160-60Hz");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.output.find("for 60 Hz, the measurement for 50 Hz"), std::string::npos)
+        << refused.output;
+    EXPECT_FALSE(std::ifstream(out).good());
+    const std::string pdf = Report("A.VXM", "--limit-set En50160-60Hz --other-frequency");
+    EXPECT_NE(CoverText(pdf).find("Judged against limits for 60 Hz"), std::string::npos);
 }
 
 TEST_F(ComplianceReportTest, AGapOfTwelveHoursMakesTheWeekIncompleteAndIsListed) {

@@ -69,7 +69,7 @@ protected:
     }
 };
 
-TEST_P(CliLibrary, EveryStoredVerdictRowEqualsTheEvaluationOfItsFile) {
+TEST_P(CliLibrary, EveryStoredVerdictEqualsTheEvaluationOfItsFile) {
     const std::vector<std::string> files = {
         Generate("a.VXM", "generate --function A --intervals 1008"),
         Generate("p.VXM", "generate --function P --intervals 1008 --seed 7 --job-text 1=Quarry"),
@@ -90,26 +90,40 @@ TEST_P(CliLibrary, EveryStoredVerdictRowEqualsTheEvaluationOfItsFile) {
         const ProgramResult evaluated = CliOut("evaluate --json " + ShellQuote(file));
         ASSERT_EQ(evaluated.status, 0) << evaluated.output;
         const Json json = Json::parse(evaluated.output);
-        std::vector<VerdictRow> stored;
-        ASSERT_TRUE(
-            library->Verdicts(json["audit"]["fileSha256"], json["audit"]["limitSha256"], stored))
+        VerdictDocument stored;
+        ASSERT_TRUE(library->StoredVerdict(json["audit"]["fileSha256"],
+                                           json["audit"]["limitSha256"], stored))
             << library->ErrorText();
-        const Json& rows = json["rows"];
-        ASSERT_EQ(stored.size(), rows.size()) << file;
-        for (size_t r = 0; r < rows.size(); ++r) {
-            SCOPED_TRACE(file + " row " + std::to_string(r));
-            EXPECT_EQ(stored[r].label, rows[r]["label"]);
-            EXPECT_EQ(stored[r].unit, rows[r]["unit"]);
-            EXPECT_EQ(stored[r].limit, rows[r]["limit"]);
-            EXPECT_EQ(stored[r].header, rows[r]["header"]);
-            ASSERT_EQ(stored[r].cells.size(), rows[r]["maximum"].size());
-            for (size_t p = 0; p < stored[r].cells.size(); ++p) {
-                const VerdictCell& cell = stored[r].cells[p];
-                EXPECT_EQ(cell.maximum, rows[r]["maximum"][p]["value"]);
-                EXPECT_EQ(cell.maximumReached, rows[r]["maximum"][p]["limitReached"]);
-                EXPECT_EQ(cell.share, rows[r]["share"][p]["value"]);
-                EXPECT_EQ(cell.shareReached, rows[r]["share"][p]["limitReached"]);
-                ++cellsCompared;
+        const Json& verdict = json["verdict"];
+        EXPECT_EQ(VerdictStatusName(stored.overall) == std::string("pass"),
+                  verdict["overall"] == "pass");
+        std::vector<const WindowVerdict*> windows;
+        for (const WindowVerdict& w : stored.weeks)
+            windows.push_back(&w);
+        windows.push_back(&*stored.wholePeriod);
+        ASSERT_EQ(windows.size(), verdict["weeks"].size() + 1) << file;
+        for (size_t w = 0; w < windows.size(); ++w) {
+            const Json& window = w + 1 < windows.size() ? verdict["weeks"][w] : verdict["wholePeriod"];
+            EXPECT_EQ(VerdictStatusName(windows[w]->status), window["status"]);
+            EXPECT_EQ(windows[w]->used, window["used"].get<size_t>());
+            ASSERT_EQ(windows[w]->criteria.size(), window["criteria"].size());
+            for (size_t c = 0; c < windows[w]->criteria.size(); ++c) {
+                const CriterionVerdict& criterion = windows[w]->criteria[c];
+                const Json& expected = window["criteria"][c];
+                SCOPED_TRACE(file + " " + criterion.key);
+                EXPECT_EQ(criterion.key, expected["key"]);
+                EXPECT_EQ(VerdictStatusName(criterion.status), expected["status"]);
+                ASSERT_EQ(criterion.cells.size(), expected["phases"].size());
+                for (size_t k = 0; k < criterion.cells.size(); ++k) {
+                    const CriterionCell& cell = criterion.cells[k];
+                    const Json& phase = expected["phases"][k];
+                    EXPECT_EQ(VerdictStatusName(cell.status), phase["status"]);
+                    if (cell.value)
+                        EXPECT_DOUBLE_EQ(*cell.value, phase["value"].get<double>());
+                    else
+                        EXPECT_TRUE(phase["value"].is_null());
+                    ++cellsCompared;
+                }
             }
         }
     }

@@ -174,7 +174,7 @@ TEST_F(CliMergeCompare, ComparisonsShowTheDifferenceOfTheTwoEvaluations) {
     };
     const auto rowsA = rowsOf(ea), rowsB = rowsOf(eb), rowsC = rowsOf(c);
     EXPECT_EQ(rowsC.size(), c["rows"].size());
-    int numbers = 0, changed = 0, oneSided = 0;
+    int numbers = 0, oneSided = 0;
     for (const auto& [key, row] : rowsC) {
         const bool inA = rowsA.contains(key), inB = rowsB.contains(key);
         ASSERT_TRUE(inA || inB) << key;
@@ -189,8 +189,7 @@ TEST_F(CliMergeCompare, ComparisonsShowTheDifferenceOfTheTwoEvaluations) {
                 EXPECT_EQ(cell["a"], x);
                 EXPECT_EQ(cell["b"], y);
                 const bool flipped = x["limitReached"] != y["limitReached"];
-                EXPECT_EQ(cell["verdictChanged"].get<bool>(), flipped);
-                changed += flipped;
+                EXPECT_EQ(cell["markChanged"].get<bool>(), flipped);
                 const auto vx = CellNumber(x), vy = CellNumber(y);
                 if (!vx || !vy) {
                     EXPECT_TRUE(cell["difference"].is_null());
@@ -203,8 +202,31 @@ TEST_F(CliMergeCompare, ComparisonsShowTheDifferenceOfTheTwoEvaluations) {
     }
     EXPECT_GT(oneSided, 0);  // these two weeks list different harmonic orders
     EXPECT_GT(numbers, 30);
-    EXPECT_EQ(c["verdictsChanged"], changed);
     EXPECT_TRUE(c["differs"].get<bool>());
+    // The verdict changes are those of the two evaluations' criteria over all their windows.
+    const auto outcomes = [](const Json& evaluation) {
+        std::map<std::string, std::string> out;
+        std::vector<Json> windows(evaluation["verdict"]["weeks"].begin(),
+                                  evaluation["verdict"]["weeks"].end());
+        windows.push_back(evaluation["verdict"]["wholePeriod"]);
+        for (const Json& window : windows) {
+            for (const Json& criterion : window["criteria"]) {
+                const std::string key = criterion["key"], status = criterion["status"];
+                const bool verdict = status == "pass" || status == "fail";
+                if (!out.contains(key) || (out[key] != "fail" && verdict)) out[key] = status;
+            }
+        }
+        return out;
+    };
+    const auto oa = outcomes(ea), ob = outcomes(eb);
+    size_t differing = 0;
+    for (const auto& [key, status] : oa)
+        differing += !ob.contains(key) ? status != "not-measured" : ob.at(key) != status;
+    for (const auto& [key, status] : ob)
+        differing += !oa.contains(key) && status != "not-measured";
+    EXPECT_EQ(c["verdictsChanged"].get<size_t>(), differing);
+    EXPECT_EQ(c["verdict"]["changes"].size(), differing);
+    EXPECT_EQ(c["verdict"]["a"], ea["verdict"]["overall"]);
     for (const auto& [kind, counts] : c["events"].items()) {
         for (size_t p = 0; p < 3; ++p) {
             EXPECT_EQ(counts["a"][p], ea["events"][kind][p]);

@@ -153,18 +153,35 @@ void MeasurementLibraryWindow::Refresh() {
     count_->setText(QString::number(entries.size()));
 }
 
+namespace {
+
+// The overall verdict of the weeks: within limits, exceeded, or none (too few data, or stored
+// before verdicts were taken per week).
+QString VerdictText(const LibraryEntry& e) {
+    if (e.verdict == "pass") return QTxt(txt::library_passed);
+    if (e.verdict == "fail") return QTxt(txt::library_failed);
+    if (e.verdict == "no-verdict") return QTxt(txt::verdict_noVerdict);
+    return QStringLiteral("-");
+}
+
+QStyle::StandardPixmap VerdictIcon(const LibraryEntry& e) {
+    if (e.verdict == "pass") return QStyle::SP_DialogApplyButton;
+    if (e.verdict == "fail") return QStyle::SP_MessageBoxCritical;
+    return QStyle::SP_MessageBoxQuestion;
+}
+
+}  // namespace
+
 void MeasurementLibraryWindow::AddRow(int row, const LibraryEntry& e) {
     const QString texts[kColumns] = {Q(e.site),
                                      Q(e.loggerSerial),
                                      ShortTime(e.periodStart) + " - " + ShortTime(e.periodEnd),
                                      Q(e.limitName),
-                                     QTxt(e.passed ? txt::library_passed : txt::library_failed),
+                                     VerdictText(e),
                                      Q(e.fileName)};
     for (int c = 0; c < kColumns; ++c)
         table_->setItem(row, c, new QTableWidgetItem(texts[c]));
-    table_->item(row, kVerdict)
-        ->setIcon(style()->standardIcon(e.passed ? QStyle::SP_DialogApplyButton
-                                                 : QStyle::SP_MessageBoxCritical));
+    table_->item(row, kVerdict)->setIcon(style()->standardIcon(VerdictIcon(e)));
     table_->item(row, kFile)->setData(Qt::UserRole, Q(e.filePath));
     table_->item(row, kFile)->setToolTip(Q(e.filePath));
 }

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QPrinter>
 
+#include "app/StringTable.h"
 #include "app/TextKeys.h"
 #include "app/UserInterface.h"
+#include "document/DocumentVerdict.h"
 #include "document/Vamor800Doc.h"
 #include "gui/app/QtText.h"
 #include "gui/print/PrintJob.h"
@@ -30,11 +32,24 @@ std::string LimitSetName(const CVamor800Doc& doc, const ReportRequest& request) 
 bool PrintComplianceReport(CVamor800Doc& doc, const ReportRequest& request, Settings& settings,
                            UserInterface& ui, QWidget* window) {
     const std::string limitSet = LimitSetName(doc, request);
+    const VerdictDocument verdict =
+        request.verdict ? *request.verdict : JudgeDocument(doc, SettingsVerdictOptions(settings));
+    if (verdict.frequencyMismatch && !verdict.frequencyMismatchAccepted) {
+        ui.ShowMessage(0,
+                       FormatPositional(Txt(txt::verdict_frequencyMismatch),
+                                        {std::to_string(verdict.limitFrequency),
+                                         std::to_string(verdict.measurementFrequency)}),
+                       MessageIcon::Stop);
+        return false;
+    }
     std::vector<ReportPrintout::Part> sections;
     for (ReportSection& s : MakeReportSections(doc, settings, ui, request.sections))
         sections.push_back({s.heading, std::move(s.make)});
     ReportPrintout report(
-        {{}, [&doc, limitSet] { return std::make_unique<CoverPrintout>(doc, Q(limitSet)); }},
+        {{},
+         [&doc, &verdict, limitSet] {
+             return std::make_unique<CoverPrintout>(doc, Q(limitSet), verdict);
+         }},
         std::move(sections));
     const std::string measurement = doc.FilePath(true);
     const std::string title = Txt(txt::report_title) + ": " + measurement;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "evaluation/Verdict.h"
 
 class QWidget;
 
@@ -11,11 +14,13 @@ class Settings;
 class UserInterface;
 
 // What goes into a compliance report: the PDF file, the sections (a comma-separated list of
-// ReportSectionNames(), empty for all) and the name the limit set is shown by.
+// ReportSectionNames(), empty for all), the name the limit set is shown by and the verdict of
+// the cover (none: judged under the settings' verdict options).
 struct ReportRequest {
     std::string output;
     std::string sections;
     std::string limitSetName;
+    std::optional<VerdictDocument> verdict;
 };
 
 // Prints the compliance report of an opened, evaluated document into a PDF file: cover,

@@ -10,6 +10,7 @@
 #include "document/MeasurementInfoBlock.h"
 #include "document/Vamor800Doc.h"
 #include "evaluation/EventStatistics.h"
+#include "evaluation/PhasePresence.h"
 #include "evaluation/TableSummary.h"
 #include "gui/app/QtText.h"
 #include "gui/print/PageFrame.h"
@@ -22,45 +23,69 @@ namespace varelo {
 
 namespace {
 
-const std::vector<double> kVerdictColumns = {0.31, 0.13, 0.39, 0.17};
+const std::vector<double> kVerdictColumns = {0.29, 0.17, 0.40, 0.14};
+const std::vector<double> kOverviewColumns = {0.12, 0.46, 0.14, 0.28};
 const std::vector<double> kEventColumns = {0.34, 0.14, 0.14, 0.14, 0.14};
 const QColor kPassColor(0, 120, 0);
 const QColor kFailColor(190, 0, 0);
-
-// The phases' maxima and shares; a value merged over the phases stands once.
-QString MeasuredText(const VerdictRow& row) {
-    QStringList parts;
-    bool same = true;
-    for (const VerdictCell& cell : row.cells)
-        same = same && cell.maximum == row.cells.front().maximum &&
-               cell.share == row.cells.front().share;
-    for (const VerdictCell& cell : row.cells) {
-        const QString value = Q(cell.maximum) + " / " + Q(cell.share);
-        parts << (same ? value : Q(cell.phase) + " " + value);
-        if (same) break;
-    }
-    return parts.join(QStringLiteral("   "));
-}
+const QColor kNoteColor(90, 90, 90);
 
 QString PeriodText(const EvaluationPeriod& period) {
     return Q(period.start.DisplayText()) + " - " + Q(period.end.DisplayText());
 }
 
-QString Verdict(bool passed) {
-    return QTxt(passed ? txt::report_pass : txt::report_fail);
+QColor StatusColor(VerdictStatus status) {
+    switch (status) {
+        case VerdictStatus::kPass: return kPassColor;
+        case VerdictStatus::kFail: return kFailColor;
+        default: return kNoteColor;
+    }
 }
 
 }  // namespace
 
-CoverPrintout::CoverPrintout(const CVamor800Doc& doc, const QString& limitSetName)
+CoverPrintout::CoverPrintout(const CVamor800Doc& doc, const QString& limitSetName,
+                             const VerdictDocument& verdict)
     : doc_(doc), limitSetName_(limitSetName), coverage_(CoverageOf(doc)) {
     const TableSummary summary =
         TableSummary::Build(doc.Evaluated(), AppOptions::Instance().PhaseLabeling());
-    rows_ = SummaryVerdicts(summary);
-    shareHeading_ = Q(summary.shareHeading);
     for (size_t p = 0; p < phaseNames_.size(); ++p)
         phaseNames_[p] = Q(summary.phaseNames[p]);
+    table_ = VerdictTable::Build(verdict, summary.phaseNames);
+    eventCounts_ = verdict.events.byKind;
     limitSha_ = Q(FileSha256(doc.LimitFilePath()).value_or("-"));
+    BuildLines();
+}
+
+// The weeks' overview when there are several, then every window's table.
+void CoverPrintout::BuildLines() {
+    if (table_.windows.size() > 2) {
+        lines_.push_back({{QString(), QTxt(txt::report_period_evaluation),
+                           QTxt(txt::report_coverage_present), QTxt(txt::report_column_verdict)},
+                          true, true});
+        for (const VerdictTableWindow& w : table_.windows) {
+            const QString heading = Q(w.heading);
+            const int colon = heading.indexOf(QLatin1Char(':'));
+            lines_.push_back({{heading.left(colon), heading.mid(colon + 1).trimmed(),
+                               Q(w.coverage.substr(0, w.coverage.find(';'))), Q(w.verdict)},
+                              true, false, StatusColor(w.status)});
+        }
+    }
+    for (const VerdictTableWindow& w : table_.windows)
+        AddWindow(w);
+}
+
+void CoverPrintout::AddWindow(const VerdictTableWindow& w) {
+    lines_.push_back({{Q(w.heading), {}, {}, Q(w.verdict)}, false, true, StatusColor(w.status), 4});
+    if (!w.coverage.empty()) lines_.push_back({{Q(w.coverage)}, false, false, kNoteColor});
+    lines_.push_back({{QTxt(txt::report_column_criterion), QTxt(txt::report_column_limit),
+                       QTxt(txt::verdict_column_measured), QTxt(txt::report_column_verdict)},
+                      false, true});
+    for (const VerdictTableRow& row : w.rows) {
+        const QColor color = row.status == VerdictStatus::kFail ? kFailColor : Qt::black;
+        lines_.push_back(
+            {{Q(row.criterion), Q(row.limit), Q(row.measured), Q(row.verdict)}, false, false, color});
+    }
 }
 
 int CoverPrintout::Kind() const {
@@ -95,7 +120,10 @@ void CoverPrintout::PaintHead(QPainter& painter, QRectF& area, const PaintOption
     out.Line(QTxt(txt::report_period_evaluation), PeriodText(doc_.Period()));
     out.Line(QTxt(txt::report_limitSet), limitSetName_);
     out.Line(QStringLiteral("SHA-256"), limitSha_);
+    out.Line(QTxt(txt::verdict_rules), Q(table_.rules));
+    out.WrappedLine({}, Q(table_.flaggedLine));
     out.Space(2);
+    if (!table_.frequencyNote.empty()) out.Notice(Q(table_.frequencyNote), kFailColor);
     if (!coverage_.Complete()) out.Notice(QTxt(txt::report_incomplete), kFailColor);
     area = out.Below();
 }
@@ -104,50 +132,46 @@ bool CoverPrintout::PaintPage(QPainter& painter, const QRectF& area, const Paint
                               int page) {
     QRectF rest = area;
     if (page == 1) {
-        nextRow_ = 0;
+        nextLine_ = 0;
         PaintHead(painter, rest, options);
     }
     ReportPage out(painter, rest, options);
-    out.Row({QTxt(txt::report_column_criterion), QTxt(txt::report_column_limit),
-             Q(FormatPositional(Txt(txt::report_column_measured), {shareHeading_.toStdString()})),
-             QTxt(txt::report_column_verdict)},
-            kVerdictColumns, true);
-    out.Rule();
-    // The events and the overall verdict take six rows after the last verdict row.
-    for (; nextRow_ < rows_.size() && out.Remaining() >= out.RowHeight() * 7; ++nextRow_) {
-        const VerdictRow& row = rows_[nextRow_];
-        const QString label = Q(row.label) + (row.unit.empty() ? "" : " [" + Q(row.unit) + "]");
-        if (row.header) {
-            out.Row({label, Q(row.limit)}, kVerdictColumns, true);
-            continue;
-        }
-        out.Row({label, Q(row.limit), MeasuredText(row), Verdict(row.Passed())}, kVerdictColumns,
-                false, row.Passed() ? Qt::black : kFailColor);
+    // The overall verdict and the events take seven rows after the last table row.
+    for (; nextLine_ < lines_.size() && out.Remaining() >= out.RowHeight() * 8; ++nextLine_) {
+        const Line& line = lines_[nextLine_];
+        if (line.spaceBefore > 0) out.Space(line.spaceBefore);
+        out.Row(line.cells, line.overview ? kOverviewColumns : kVerdictColumns, line.bold,
+                line.color);
     }
-    if (nextRow_ < rows_.size()) return true;
+    if (nextLine_ < lines_.size()) return true;
     out.Rule();
-    const bool passed = AllPassed(rows_);
-    out.Row({QTxt(txt::report_overall), {}, {}, Verdict(passed)}, kVerdictColumns, true,
-            passed ? kPassColor : kFailColor);
+    out.Row({QTxt(txt::report_overall), {}, {}, Q(table_.overall)}, kVerdictColumns, true,
+            StatusColor(table_.overallStatus));
     out.Space(3);
-    out.Row({QTxt(txt::report_events), phaseNames_[0], phaseNames_[1], phaseNames_[2],
-             QTxt(txt::report_events_total)},
-            kEventColumns, true);
+    PaintEvents(out);
+    return false;
+}
+
+// The events by kind and phase: counts, never a verdict.
+void CoverPrintout::PaintEvents(ReportPage& out) const {
+    const PhasePresence presence = PhasePresence::FromPowerSystem(doc_.Data().job.VoltPowSysType);
+    std::vector<QString> head = {QTxt(txt::report_events)};
+    for (int p = 0; p < 3; ++p)
+        head.push_back(presence.Has(p) ? phaseNames_[size_t(p)] : QString());
+    head.push_back(QTxt(txt::report_events_total));
+    out.Row(head, kEventColumns, true);
     const CEventStatistics* events = doc_.Evaluation().Events();
     const TextKey kinds[] = {txt::report_events_short, txt::report_events_long,
                              txt::report_events_dipsSwells};
     for (int kind = 0; kind < 3; ++kind) {
         std::vector<QString> cells = {QTxt(kinds[kind])};
-        int total = 0;
         for (int p = 0; p < 3; ++p) {
-            const int count = events ? events->Count(p, kind) : 0;
-            total += count;
-            cells.push_back(QString::number(count));
+            cells.push_back(presence.Has(p) && events ? QString::number(events->Count(p, kind))
+                                                      : QString());
         }
-        cells.push_back(QString::number(total));
+        cells.push_back(QString::number(eventCounts_[size_t(kind)]));
         out.Row(cells, kEventColumns);
     }
-    return false;
 }
 
 }  // namespace varelo

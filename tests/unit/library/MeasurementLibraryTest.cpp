@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -17,8 +18,56 @@
 namespace varelo {
 namespace {
 
-// A record of two criteria over two phases, a week from the given day, with two intervals of
-// trend values.
+using S = VerdictStatus;
+
+S CombinedWeek(const std::vector<CriterionVerdict>& criteria) {
+    for (const CriterionVerdict& c : criteria) {
+        if (c.status == S::kFail) return S::kFail;
+    }
+    return S::kPass;
+}
+
+// A criterion of two phases with the given status on L1 (L2 passes).
+CriterionVerdict Criterion(const std::string& key, const std::string& label, S l1) {
+    CriterionVerdict c;
+    c.key = key;
+    c.label = label;
+    c.unit = "%";
+    c.limit = 10;
+    c.limitText = "10.00";
+    c.cells = {{0, l1, 12.0 * (l1 == S::kFail) + 1.0, 0.5, 12.5, 1008},
+               {1, S::kPass, 1.0, std::nullopt, 3.0, 1008}};
+    c.status = l1 == S::kFail ? S::kFail : S::kPass;
+    return c;
+}
+
+// A verdict of two weeks and the whole period: the voltage fails in week 2 when voltageFails,
+// flicker in week 1 when flickerFails; the whole period's frequency passes.
+VerdictDocument Verdict(bool voltageFails, bool flickerFails) {
+    VerdictDocument v;
+    v.ruleSet = RuleSetId::kEn50160Lv;
+    for (int w = 0; w < 2; ++w) {
+        WindowVerdict& week = v.weeks.emplace_back();
+        week.start = CTimeStamp(2024, 1, 1 + 7 * w, 0, 0, 0);
+        week.end = CTimeStamp(2024, 1, 8 + 7 * w, 0, 0, 0);
+        week.expected = week.present = week.used = 1008;
+        // bytes a bulk copy must escape
+        week.criteria = {
+            Criterion("voltage-highest", "Voltage\thighest \\ \n",
+                      voltageFails && w == 1 ? S::kFail : S::kPass),
+            Criterion("plt", "Flicker Plt", flickerFails && w == 0 ? S::kFail : S::kPass)};
+        week.status = CombinedWeek(week.criteria);
+    }
+    WindowVerdict& whole = v.wholePeriod.emplace();
+    whole.wholePeriod = true;
+    whole.status = S::kPass;
+    whole.criteria = {Criterion("frequency-band", "Power frequency", S::kPass)};
+    whole.criteria[0].cells.pop_back();
+    v.overall = voltageFails || flickerFails ? S::kFail : S::kPass;
+    return v;
+}
+
+// A record of two weeks from the given day, with two intervals of trend values.
 MeasurementRecord Record(const std::string& sha, const std::string& site, int day,
                          bool voltageFails, bool flickerFails) {
     MeasurementRecord r;
@@ -30,23 +79,7 @@ MeasurementRecord Record(const std::string& sha, const std::string& site, int da
     r.periodEnd = CTimeStamp(2024, 1, day + 7, 0, 0, 0);
     r.limitSha256 = "limits-a";
     r.limitName = "A.gwd";
-    r.verdicts = {
-        {"Voltage\tvariations \\ \n",  // bytes a bulk copy must escape
-         "",
-         "",
-         true,
-         {{"L1", "", false, "", false}, {"L2", "", false, "", false}}},
-        {"Maximum",
-         "%",
-         "10",
-         false,
-         {{"L1", "12.0", voltageFails, "1.0", false}, {"L2", "3.0", false, "1.0", false}}},
-        {"Flicker Plt",
-         "",
-         "1",
-         false,
-         {{"L1", "0.5", false, "0.4", flickerFails}, {"L2", "0.5", false, "0.4", false}}},
-    };
+    r.verdict = Verdict(voltageFails, flickerFails);
     r.eventRows = {{CTimeStamp(2024, 1, day, 1, 0, 0), CTimeStamp(2024, 1, day, 1, 0, 1), 1, 2,
                     180.5, 1000, "inside", "below"}};
     const size_t channels = TrendChannels().size();
@@ -92,7 +125,7 @@ protected:
         EXPECT_TRUE(library->List(filter, entries)) << library->ErrorText();
         std::vector<std::string> shas;
         for (const LibraryEntry& e : entries)
-            shas.push_back(e.sha256 + (e.passed ? "+" : "-"));
+            shas.push_back(e.sha256 + (e.verdict == "pass" ? "+" : "-"));
         return shas;
     }
 };
@@ -109,23 +142,38 @@ TEST_P(MeasurementLibraryTest, AddStoresOnceAndAnotherLimitSetAddsOnlyItsEvaluat
     EXPECT_EQ(library->Add(other), MeasurementLibrary::AddResult::kAdded);
     EXPECT_EQ(Count("measurement"), 1);
     EXPECT_EQ(Count("evaluation"), 2);
-    EXPECT_EQ(Count("verdict"), 12);  // 3 rows x 2 phases per evaluation
+    EXPECT_EQ(Count("window_verdict"), 6);      // two weeks and the whole period, twice
+    EXPECT_EQ(Count("criterion_verdict"), 18);  // 2 x 2 x 2 cells of the weeks and 1, twice
     EXPECT_EQ(Count("event"), 1);
     EXPECT_EQ(Count("trend"), 2);
 
-    std::vector<VerdictRow> stored;
-    ASSERT_TRUE(library->Verdicts("aa", "limits-a", stored));
-    ASSERT_EQ(stored.size(), r.verdicts.size());
-    for (size_t i = 0; i < stored.size(); ++i) {
-        EXPECT_EQ(stored[i].label, r.verdicts[i].label);
-        EXPECT_EQ(stored[i].header, r.verdicts[i].header);
-        ASSERT_EQ(stored[i].cells.size(), 2u);
-        for (size_t p = 0; p < 2; ++p) {
-            EXPECT_EQ(stored[i].cells[p].maximum, r.verdicts[i].cells[p].maximum);
-            EXPECT_EQ(stored[i].cells[p].maximumReached, r.verdicts[i].cells[p].maximumReached);
-            EXPECT_EQ(stored[i].cells[p].shareReached, r.verdicts[i].cells[p].shareReached);
+    VerdictDocument stored;
+    ASSERT_TRUE(library->StoredVerdict("aa", "limits-a", stored)) << library->ErrorText();
+    EXPECT_EQ(stored.ruleSet, RuleSetId::kEn50160Lv);
+    EXPECT_EQ(stored.overall, S::kFail);
+    ASSERT_EQ(stored.weeks.size(), 2u);
+    ASSERT_TRUE(stored.wholePeriod);
+    EXPECT_EQ(stored.wholePeriod->criteria[0].key, "frequency-band");
+    for (size_t w = 0; w < 2; ++w) {
+        EXPECT_EQ(stored.weeks[w].start, r.verdict.weeks[w].start);
+        EXPECT_EQ(stored.weeks[w].status, r.verdict.weeks[w].status);
+        ASSERT_EQ(stored.weeks[w].criteria.size(), 2u);
+        for (size_t c = 0; c < 2; ++c) {
+            const CriterionVerdict& a = stored.weeks[w].criteria[c];
+            const CriterionVerdict& b = r.verdict.weeks[w].criteria[c];
+            EXPECT_EQ(a.label, b.label);
+            EXPECT_EQ(a.status, b.status);
+            EXPECT_EQ(a.limit, b.limit);
+            ASSERT_EQ(a.cells.size(), 2u);
+            for (size_t k = 0; k < 2; ++k) {
+                EXPECT_EQ(a.cells[k].status, b.cells[k].status);
+                EXPECT_EQ(a.cells[k].value, b.cells[k].value);
+                EXPECT_EQ(a.cells[k].minimum, b.cells[k].minimum);
+                EXPECT_EQ(a.cells[k].maximum, b.cells[k].maximum);
+            }
         }
     }
+    EXPECT_FALSE(library->StoredVerdict("aa", "limits-c", stored));
 }
 
 TEST_P(MeasurementLibraryTest, ListFiltersBySiteTextPeriodAndVerdict) {
@@ -149,46 +197,58 @@ TEST_P(MeasurementLibraryTest, ListFiltersBySiteTextPeriodAndVerdict) {
     january8to10.to = CTimeStamp(2024, 1, 10, 0, 0, 0);
     const Case cases[] = {
         {{}, {"x1+", "n1+", "n2-", "s1-"}},  // by site in byte order, then by period
-        {{"north", {}, {}, false}, {"x1+", "n1+", "n2-"}},
-        {{"h_f", {}, {}, false}, {"n1+", "n2-"}},  // "_" is no wildcard
-        {{"100%", {}, {}, false}, {"s1-"}},        // nor is "%"
+        {{"north", {}, {}, {}, false}, {"x1+", "n1+", "n2-"}},
+        {{"h_f", {}, {}, {}, false}, {"n1+", "n2-"}},  // "_" is no wildcard
+        {{"100%", {}, {}, {}, false}, {"s1-"}},        // nor is "%"
         {failing, {"n2-", "s1-"}},
         {january8to10, {"s1-"}},
-        {{"nowhere", {}, {}, false}, {}},
+        {{"nowhere", {}, {}, {}, false}, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Listed(c.filter), c.expected) << c.filter.site;
 }
 
-TEST_P(MeasurementLibraryTest, ReportCountsFailingMeasurementsPerSiteAndCriterionWorstSiteFirst) {
+TEST_P(MeasurementLibraryTest, ReportCountsMeasurementsFailingAWeekPerSiteAndCriterion) {
     ASSERT_EQ(library->Add(Record("a1", "Alpha", 1, false, false)),
               MeasurementLibrary::AddResult::kAdded);
     ASSERT_EQ(library->Add(Record("a2", "Alpha", 8, false, true)),
               MeasurementLibrary::AddResult::kAdded);
     ASSERT_EQ(library->Add(Record("b1", "Beta", 1, true, true)),
               MeasurementLibrary::AddResult::kAdded);
-    // A label that stands twice is told apart by its group's header.
+    // Another limit set's evaluation of the same measurements is never counted with these.
+    for (const char* sha : {"a1", "a2"}) {
+        MeasurementRecord other = Record(sha, "Alpha", 1, true, true);
+        other.limitSha256 = "limits-b";
+        ASSERT_EQ(library->Add(other), MeasurementLibrary::AddResult::kAdded);
+    }
+    // A criterion without a verdict (too few data) counts for neither side.
     MeasurementRecord gamma = Record("g1", "Gamma", 1, false, false);
-    gamma.verdicts.push_back({"Frequency", "", "", true, {}});
-    gamma.verdicts.push_back({"Maximum", "Hz", "1", false, {{"L1", "51", true, "50", false}}});
+    for (WindowVerdict& week : gamma.verdict.weeks)
+        week.criteria[1].status = S::kInsufficient;
     ASSERT_EQ(library->Add(gamma), MeasurementLibrary::AddResult::kAdded);
+
     std::vector<LibraryReportRow> rows;
-    ASSERT_TRUE(library->Report(rows)) << library->ErrorText();
-    ASSERT_EQ(rows.size(), 7u);  // header rows are no criteria
+    ASSERT_TRUE(library->Report("limits-a", rows)) << library->ErrorText();
     const std::tuple<std::string, std::string, long long, long long> expected[] = {
-        {"Beta", "Maximum", 1, 1},
+        {"Beta", "Voltage\thighest \\ \n", 1, 1},
         {"Beta", "Flicker Plt", 1, 1},
-        {"Gamma", "Maximum", 1, 0},
-        {"Gamma", "Flicker Plt", 1, 0},
-        {"Gamma", "Frequency / Maximum", 1, 1},
-        {"Alpha", "Maximum", 2, 0},
+        {"Beta", "Power frequency", 1, 0},
+        {"Alpha", "Voltage\thighest \\ \n", 2, 0},
         {"Alpha", "Flicker Plt", 2, 1},
+        {"Alpha", "Power frequency", 2, 0},
+        {"Gamma", "Voltage\thighest \\ \n", 1, 0},
+        {"Gamma", "Power frequency", 1, 0},
     };
+    ASSERT_EQ(rows.size(), std::size(expected));
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(std::tie(rows[i].site, rows[i].criterion, rows[i].measurements, rows[i].failing),
                   expected[i])
             << i;
     }
+    ASSERT_TRUE(library->Report("limits-b", rows));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].measurements, 2);
+    EXPECT_EQ(rows[0].failing, 2);
 }
 
 TEST_P(MeasurementLibraryTest, TrendGivesAChannelAcrossASitesMeasurementsInTimeOrder) {
@@ -232,7 +292,8 @@ TEST_P(MeasurementLibraryTest, RemoveTakesEveryRowOfTheMeasurement) {
     ASSERT_TRUE(library->Remove("gone", removed));
     EXPECT_EQ(removed, 0);
     for (const char* table :
-         {"measurement", "evaluation", "verdict", "criterion", "event", "trend"})
+         {"measurement", "evaluation", "window_verdict", "criterion_verdict", "criterion", "event",
+          "trend"})
         EXPECT_EQ(Count(table), 0) << table;
     EXPECT_EQ(library->Add(Record("gone", "Alpha", 1, false, false)),
               MeasurementLibrary::AddResult::kAdded);
@@ -248,6 +309,35 @@ TEST_P(MeasurementLibraryTest, SchemaIsVersionedAndANewerStoreIsRefused) {
     ASSERT_TRUE(library->Connection().Execute("UPDATE schema_version SET version = 99"));
     EXPECT_FALSE(MeasurementLibrary::Open(address, error));
     EXPECT_NE(error.find("schema version 99"), std::string::npos) << error;
+}
+
+// A store written by version 1 (verdicts by the table summary's marks) keeps its measurements,
+// loses those verdicts, and judges a measurement anew when its file is added again.
+TEST(MeasurementLibraryMigration, AVersionOneStoreKeepsItsMeasurementsAndIsJudgedAgainOnAdd) {
+    test::TempDir dir;
+    const std::string store = dir.File("library.sqlite");
+    std::filesystem::copy_file(VARELO_FIXTURES_DIR "/library-v1.sqlite", store);
+    std::string error;
+    std::unique_ptr<MeasurementLibrary> library = MeasurementLibrary::Open(store, error);
+    ASSERT_TRUE(library) << error;
+    std::vector<LibraryEntry> entries;
+    ASSERT_TRUE(library->List({}, entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].verdict, "");  // stored before per-week verdicts
+    EXPECT_EQ(entries[0].site.rfind("Fixture /", 0), 0u) << entries[0].site;
+    const std::string sha = entries[0].sha256, limitSha = entries[0].limitSha256;
+    EXPECT_EQ(library->Contains(sha, limitSha), std::optional<bool>(false));
+
+    MeasurementRecord again = Record(sha, "Fixture", 1, false, true);
+    again.limitSha256 = limitSha;
+    EXPECT_EQ(library->Add(again), MeasurementLibrary::AddResult::kAdded) << library->ErrorText();
+    ASSERT_TRUE(library->List({}, entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].verdict, "fail");
+    EXPECT_EQ(entries[0].judgedWeeks, 2);
+    std::vector<SqlRow> rows;
+    ASSERT_TRUE(library->Connection().Query("SELECT COUNT(*) FROM trend", {}, rows));
+    EXPECT_EQ(SqlInt(rows[0][0]), 24);  // the version 1 rows, not stored twice
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, MeasurementLibraryTest, ::testing::Values("sqlite", "postgresql"),
