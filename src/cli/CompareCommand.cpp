@@ -50,8 +50,7 @@ void PrintCells(const ComparedRow& row, const SummaryComparison& c, int part) {
         std::printf("  %-18s %14s %14s %12s%s\n", head.c_str(),
                     Marked(cell->first, cell->firstReached).c_str(),
                     Marked(cell->second, cell->secondReached).c_str(),
-                    DifferenceText(*cell).c_str(),
-                    cell->MarkChanged() ? "  mark changed" : "");
+                    DifferenceText(*cell).c_str(), cell->MarkChanged() ? "  mark changed" : "");
     }
 }
 
@@ -59,8 +58,8 @@ void PrintChanges(const VerdictDocument& a, const VerdictDocument& b,
                   const std::vector<VerdictChange>& changes) {
     std::printf("\nVerdict: A %s, B %s\n", OverallVerdictName(a), OverallVerdictName(b));
     for (const VerdictChange& change : changes)
-        std::printf("  %-34s %-14s -> %s\n", change.label.c_str(),
-                    VerdictStatusName(change.first), VerdictStatusName(change.second));
+        std::printf("  %-34s %-14s -> %s\n", change.label.c_str(), VerdictStatusName(change.first),
+                    VerdictStatusName(change.second));
     std::printf("%zu verdict(s) changed\n", changes.size());
 }
 

@@ -113,7 +113,8 @@ void PrintVerdict(const VerdictDocument& v, const std::array<std::string, 3>& ph
             if (c.status != VerdictStatus::kFail) continue;
             std::printf("    fail  %-28s limit %s:", c.label.c_str(), c.limitText.c_str());
             for (const CriterionCell& cell : c.cells) {
-                const std::string phase = cell.phase < 0 ? "" : phaseNames[size_t(cell.phase)] + " ";
+                const std::string phase =
+                    cell.phase < 0 ? "" : phaseNames[size_t(cell.phase)] + " ";
                 std::printf("  %s%s", phase.c_str(), ValueText(c, cell).c_str());
             }
             std::printf("\n");
@@ -186,7 +187,8 @@ const Command kCommands[] = {
      "[--flagged include|exclude] [--min-coverage PERCENT] [--other-frequency] [--json]",
      "evaluate a measurement file against EN50160 limits: the table summary and the verdict per "
      "week by the limit set's rules",
-     Evaluate, LimitOptions() + PeriodOptions() + VerdictOptionList() + std::vector<Option>{JsonOption()},
+     Evaluate,
+     LimitOptions() + PeriodOptions() + VerdictOptionList() + std::vector<Option>{JsonOption()},
      "evaluate week.VXM --limits mine.gwd --json"},
 };
 

@@ -166,8 +166,8 @@ int List(CliContext& context, Arguments& args) {
     } else if (args.Flag("csv")) {
         std::printf("verdict,start,end,site,logger,limit set,file,sha256\n");
         for (const LibraryEntry& e : entries)
-            std::printf("%s,%s,%s,%s,%s,%s,%s,%s\n", e.verdict.c_str(),
-                        e.periodStart.c_str(), e.periodEnd.c_str(), CsvField(e.site).c_str(),
+            std::printf("%s,%s,%s,%s,%s,%s,%s,%s\n", e.verdict.c_str(), e.periodStart.c_str(),
+                        e.periodEnd.c_str(), CsvField(e.site).c_str(),
                         CsvField(e.loggerSerial).c_str(), CsvField(e.limitName).c_str(),
                         CsvField(e.filePath).c_str(), e.sha256.c_str());
     } else {

@@ -14,14 +14,14 @@
 namespace varelo {
 
 std::vector<Option> VerdictOptionList() {
-    return {ValueOption("flagged", "exclude|include",
-                        "intervals flagged by interruptions, dips or swells in the voltage "
-                        "statistics (default: exclude)"),
-            IntOption("min-coverage", "PERCENT", 1, 100,
-                      "the share of a week's intervals a verdict needs (default: the setting "
-                      "VerdictMinimumCoverage, 90)"),
-            FlagOption("other-frequency",
-                       "judge against a limit set for another nominal frequency")};
+    return {
+        ValueOption("flagged", "exclude|include",
+                    "intervals flagged by interruptions, dips or swells in the voltage "
+                    "statistics (default: exclude)"),
+        IntOption("min-coverage", "PERCENT", 1, 100,
+                  "the share of a week's intervals a verdict needs (default: the setting "
+                  "VerdictMinimumCoverage, 90)"),
+        FlagOption("other-frequency", "judge against a limit set for another nominal frequency")};
 }
 
 int JudgeEvaluatedDocument(CliContext& context, Arguments& args, const CVamor800Doc& doc,
@@ -36,9 +36,10 @@ int JudgeEvaluatedDocument(CliContext& context, Arguments& args, const CVamor800
     options.acceptOtherFrequency = args.Flag("other-frequency");
     verdict = JudgeDocument(doc, options);
     if (verdict.frequencyMismatch && !verdict.frequencyMismatchAccepted) {
-        const std::string text = FormatPositional(
-            Txt(txt::verdict_frequencyMismatch), {std::to_string(doc.Limits().PowSysNomFreq),
-                                                  std::to_string(JobNominalFrequency(doc.Data().job))});
+        const std::string text =
+            FormatPositional(Txt(txt::verdict_frequencyMismatch),
+                             {std::to_string(doc.Limits().PowSysNomFreq),
+                              std::to_string(JobNominalFrequency(doc.Data().job))});
         std::fprintf(stderr, "varelo-cli: %s (--other-frequency judges anyway)\n", text.c_str());
         return kExitFailed;
     }

@@ -21,32 +21,31 @@ Json Optional(const std::optional<double>& value) {
 }
 
 Json CriterionJson(const CriterionVerdict& c, const std::array<std::string, 3>& phaseNames) {
-    Json j = {{"key", c.key},
-              {"label", c.label},
-              {"unit", c.unit},
-              {"statistic", StatisticName(c.statistic)},
-              {"share", c.share},
-              {"limit", Optional(c.limit)},
-              {"clause", c.clause},
-              {"status", VerdictStatusName(c.status)}};
+    Json j = {{"key", c.key},       {"label", c.label},
+              {"unit", c.unit},     {"statistic", StatisticName(c.statistic)},
+              {"share", c.share},   {"limit", Optional(c.limit)},
+              {"clause", c.clause}, {"status", VerdictStatusName(c.status)}};
     if (c.statistic == Statistic::kShareWithin && c.limit) j["lowerLimit"] = c.lowerLimit;
     Json& cells = j["phases"] = Json::array();
     for (const CriterionCell& cell : c.cells) {
-        cells.push_back({{"phase", cell.phase < 0 ? Json(nullptr)
-                                                  : Json(phaseNames[size_t(cell.phase)])},
-                         {"status", VerdictStatusName(cell.status)},
-                         {"value", Optional(cell.value)},
-                         {"minimum", Optional(cell.minimum)},
-                         {"maximum", Optional(cell.maximum)},
-                         {"values", cell.values}});
+        cells.push_back(
+            {{"phase", cell.phase < 0 ? Json(nullptr) : Json(phaseNames[size_t(cell.phase)])},
+             {"status", VerdictStatusName(cell.status)},
+             {"value", Optional(cell.value)},
+             {"minimum", Optional(cell.minimum)},
+             {"maximum", Optional(cell.maximum)},
+             {"values", cell.values}});
     }
     return j;
 }
 
 Json WindowJson(const WindowVerdict& w, const std::array<std::string, 3>& phaseNames) {
-    Json j = {{"start", TimeJson(w.start)}, {"end", TimeJson(w.end)},
-              {"status", VerdictStatusName(w.status)}, {"expected", w.expected},
-              {"present", w.present},       {"flagged", w.flagged},
+    Json j = {{"start", TimeJson(w.start)},
+              {"end", TimeJson(w.end)},
+              {"status", VerdictStatusName(w.status)},
+              {"expected", w.expected},
+              {"present", w.present},
+              {"flagged", w.flagged},
               {"used", w.used}};
     Json& criteria = j["criteria"] = Json::array();
     for (const CriterionVerdict& c : w.criteria)

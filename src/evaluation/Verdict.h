@@ -43,7 +43,7 @@ struct CriterionVerdict {
     std::string label;  // as the user reads it
     std::string unit;
     Statistic statistic = Statistic::kPercentValue;
-    double share = 95;  // % of the time the statistic is taken at
+    double share = 95;            // % of the time the statistic is taken at
     std::optional<double> limit;  // none: informative
     double lowerLimit = 0;        // the band's lower edge where the statistic is a band share
     std::string limitText;

@@ -34,6 +34,13 @@ std::string Signed(double value) {
     return (value >= 0 ? "+" : "") + Fixed(value);
 }
 
+// A limit as short as it is exact: "10", "7.13", "49.5".
+std::string Short(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 // A limit of 0 or less sets none.
 std::optional<double> LimitOf(double value) {
     return value > 0 ? std::optional<double>(value) : std::nullopt;
@@ -66,14 +73,16 @@ public:
 
     std::vector<CriterionVerdict> Criteria() {
         Voltage();
-        if (IsAorP(in_.job)) Add(PerPhase(CriterionGroup::kVoltageThd, "thd-v", Str(tid::kTHDV),
-                                          "%", LimitOf(in_.limits.THD), VoltageThd()));
+        if (IsAorP(in_.job))
+            Add(PerPhase(CriterionGroup::kVoltageThd, "thd-v", Str(tid::kTHDV), "%",
+                         LimitOf(in_.limits.THD), VoltageThd()));
         if (in_.job.MeasFunc == kMeasFuncA) VoltageHarmonics();
         if (IsAorP(in_.job)) Flicker();
         if (IsAorP(in_.job)) Unbalance();
         if (in_.job.MeasFunc == kMeasFuncA) Signalling();
-        if (IsAorP(in_.job)) Add(PerPhase(CriterionGroup::kCurrentThd, "thd-i", Str(tid::kTHDI),
-                                          "%", LimitOf(in_.limits.CurrTHD), CurrentThd()));
+        if (IsAorP(in_.job))
+            Add(PerPhase(CriterionGroup::kCurrentThd, "thd-i", Str(tid::kTHDI), "%",
+                         LimitOf(in_.limits.CurrTHD), CurrentThd()));
         if (in_.job.MeasFunc == kMeasFuncA) CurrentHarmonics();
         return std::move(out_);
     }
@@ -127,8 +136,8 @@ private:
             cell.status = VerdictStatus::kInformative;
             return cell;
         }
-        const bool kept = *cell.value <= *c.limit &&
-                          (!w_.rules.maximumJudged || *cell.maximum <= *c.limit);
+        const bool kept =
+            *cell.value <= *c.limit && (!w_.rules.maximumJudged || *cell.maximum <= *c.limit);
         cell.status = kept ? VerdictStatus::kPass : VerdictStatus::kFail;
         return cell;
     }
@@ -136,9 +145,8 @@ private:
     CriterionVerdict PerPhase(CriterionGroup group, std::string key, std::string label,
                               std::string unit, std::optional<double> limit,
                               const ValueOf& value) const {
-        CriterionVerdict c =
-            Criterion(group, std::move(key), std::move(label), std::move(unit),
-                      Statistic::kPercentValue);
+        CriterionVerdict c = Criterion(group, std::move(key), std::move(label), std::move(unit),
+                                       Statistic::kPercentValue);
         c.limit = Judged(group) ? limit : std::nullopt;
         c.limitText = c.limit ? Fixed(*c.limit) : Txt(txt::verdict_noLimit);
         for (int p = 0; p < 3; ++p) {
@@ -167,12 +175,12 @@ private:
         CriterionVerdict band =
             Criterion(CriterionGroup::kVoltageBand, "voltage-band", Txt(txt::verdict_voltageBand),
                       "% Un", Statistic::kShareWithin);
-        CriterionVerdict highest = Criterion(CriterionGroup::kVoltageHighest, "voltage-highest",
-                                             Txt(txt::verdict_voltageHighest), "% Un",
-                                             Statistic::kHighest);
-        CriterionVerdict lowest = Criterion(CriterionGroup::kVoltageLowest, "voltage-lowest",
-                                            Txt(txt::verdict_voltageLowest), "% Un",
-                                            Statistic::kLowest);
+        CriterionVerdict highest =
+            Criterion(CriterionGroup::kVoltageHighest, "voltage-highest",
+                      Txt(txt::verdict_voltageHighest), "% Un", Statistic::kHighest);
+        CriterionVerdict lowest =
+            Criterion(CriterionGroup::kVoltageLowest, "voltage-lowest",
+                      Txt(txt::verdict_voltageLowest), "% Un", Statistic::kLowest);
         const bool bandSet = l.NminusTol95 > 0 && l.NplusTol95 > 0;
         if (Judged(CriterionGroup::kVoltageBand) && bandSet) {
             band.limit = l.NplusTol95;
@@ -181,8 +189,8 @@ private:
         if (Judged(CriterionGroup::kVoltageHighest)) highest.limit = LimitOf(l.NplusTol100);
         if (Judged(CriterionGroup::kVoltageLowest) && l.NminusTol100 > 0)
             lowest.limit = -l.NminusTol100;
-        band.limitText = band.limit ? Signed(band.lowerLimit) + "/" + Signed(*band.limit) + ", " +
-                                          Fixed(band.share, band.share == 99.5 ? 1 : 0) + " %"
+        band.limitText = band.limit ? Short(band.lowerLimit) + "/+" + Short(*band.limit) + ", " +
+                                          Short(band.share) + " %"
                                     : Txt(txt::verdict_noLimit);
         highest.limitText = highest.limit ? Signed(*highest.limit) : Txt(txt::verdict_noLimit);
         lowest.limitText = lowest.limit ? Signed(*lowest.limit) : Txt(txt::verdict_noLimit);
@@ -218,8 +226,8 @@ private:
             return v >= c.lowerLimit && v <= *c.limit;
         }));
         cell.value = double(within) * 100 / double(values.size());
-        cell.status = ShareKept(within, values.size(), c.share) ? VerdictStatus::kPass
-                                                                 : VerdictStatus::kFail;
+        cell.status =
+            ShareKept(within, values.size(), c.share) ? VerdictStatus::kPass : VerdictStatus::kFail;
         return cell;
     }
 
@@ -247,12 +255,12 @@ private:
         for (int n = 2; n <= kHarmonicOrders; ++n) {
             const auto limit = LimitOf(in_.limits.HarmonicLimit(n));
             if (!limit) continue;
-            Add(PerPhase(CriterionGroup::kVoltageHarmonic, "harmonic-v-" + std::to_string(n),
-                         FormatPositional(Txt(txt::summary_harmonicOrder), {std::to_string(n)}),
-                         "% Un", limit, [this, n, scale](size_t i, int p) {
-                             return in_.intervals[i].VoltHarmPhaseLxRawVal[size_t(p)][size_t(n - 1)] *
-                                    scale;
-                         }));
+            Add(PerPhase(
+                CriterionGroup::kVoltageHarmonic, "harmonic-v-" + std::to_string(n),
+                FormatPositional(Txt(txt::summary_harmonicOrder), {std::to_string(n)}), "% Un",
+                limit, [this, n, scale](size_t i, int p) {
+                    return in_.intervals[i].VoltHarmPhaseLxRawVal[size_t(p)][size_t(n - 1)] * scale;
+                }));
         }
         for (int j = 0; j < std::min<int>(in_.job.NrInterHarm, kInterharmonicChannels); ++j) {
             const int hz = ChannelFrequency(in_.job, j);
@@ -316,7 +324,7 @@ private:
                 Txt(txt::summary_signallingVoltages) + " " + std::to_string(s.Frequency(j)) + " Hz",
                 "% Un", Statistic::kShareWithin);
             if (Judged(CriterionGroup::kSignalling)) c.limit = LimitOf(s.Limit(j));
-            c.limitText = c.limit ? Fixed(*c.limit) + ", " + Fixed(c.share, 0) + " %"
+            c.limitText = c.limit ? Short(*c.limit) + ", " + Short(c.share) + " %"
                                   : Txt(txt::verdict_noLimit);
             for (int p = 0; p < 3; ++p) {
                 if (presence_.Has(p)) c.cells.push_back(SignallingCell(s, p, j, c));
@@ -404,8 +412,8 @@ std::vector<CriterionVerdict> FrequencyCriteria(const VerdictInput& in, const Ru
         if (rule.judged && kinds[set].minus > 0 && kinds[set].plus > 0) {
             c.lowerLimit = f0 * (1 - kinds[set].minus / 100);
             c.limit = f0 * (1 + kinds[set].plus / 100);
-            c.limitText = Fixed(c.lowerLimit) + " - " + Fixed(*c.limit) + " Hz, " +
-                          Fixed(c.share, c.share == 99.5 ? 1 : 0) + " %";
+            c.limitText =
+                Short(c.lowerLimit) + "-" + Short(*c.limit) + ", " + Short(c.share) + " %";
         } else {
             c.limitText = Txt(txt::verdict_noLimit);
         }

@@ -82,10 +82,10 @@ std::array<std::vector<double>, 3> PltSeries(const CIntervalList& intervals,
 class VerdictBuilder {
 public:
     explicit VerdictBuilder(const VerdictInput& in)
-        : in_(in), rules_(RuleSetOf(in.ruleSet)), seconds_(std::clamp(in.scaling.IntervalSeconds > 0
-                                                                          ? in.scaling.IntervalSeconds
-                                                                          : 600,
-                                                                      1, 3600)) {}
+        : in_(in),
+          rules_(RuleSetOf(in.ruleSet)),
+          seconds_(std::clamp(in.scaling.IntervalSeconds > 0 ? in.scaling.IntervalSeconds : 600, 1,
+                              3600)) {}
 
     VerdictDocument Build() {
         VerdictDocument doc;
@@ -228,8 +228,8 @@ private:
             all.Add(s);
             if (Usable(s)) frequency.Add(s);
         }
-        window.expected = size_t(std::max(0LL, in_.period.end.SecondsSince(in_.period.start) /
-                                                   kFrequencyValueSeconds));
+        window.expected = size_t(
+            std::max(0LL, in_.period.end.SecondsSince(in_.period.start) / kFrequencyValueSeconds));
         window.present = size_t(all.Count());
         window.used = size_t(frequency.Count());
         window.flagged = window.present - window.used;

@@ -21,19 +21,17 @@ std::string Signed(double value) {
     return (value >= 0 ? "+" : "") + Fixed(value);
 }
 
-// A cell's statistic with the evidence beside it: the maximum for x % values, the lowest and
-// highest value for shares within a band.
+// A cell's statistic with the evidence beside it: the maximum beside an x % value, the lowest
+// and highest value beside the share of a single value for the whole system (frequency).
 std::string CellText(const CriterionVerdict& c, const CriterionCell& cell) {
-    if (!cell.value && !cell.maximum) return "-";
+    if (!cell.value) return "-";
     switch (c.statistic) {
         case Statistic::kPercentValue:
-            return Fixed(*cell.value) + " (" + Fixed(*cell.maximum) + ")";
+            return Fixed(*cell.value) + (cell.maximum ? " (" + Fixed(*cell.maximum) + ")" : "");
         case Statistic::kShareWithin: {
-            const std::string share =
-                cell.value ? FormatPositional(Txt(txt::verdict_within), {Fixed(*cell.value)})
-                           : std::string("-");
-            if (!cell.minimum) return share + " (" + Fixed(*cell.maximum) + ")";
-            return share + " (" + Fixed(*cell.minimum) + " / " + Fixed(*cell.maximum) + ")";
+            const std::string share = Fixed(*cell.value) + " %";
+            if (cell.phase >= 0 || !cell.minimum || !cell.maximum) return share;
+            return share + " (" + Fixed(*cell.minimum) + " - " + Fixed(*cell.maximum) + ")";
         }
         case Statistic::kHighest:
         case Statistic::kLowest: return Signed(*cell.value);
@@ -41,25 +39,24 @@ std::string CellText(const CriterionVerdict& c, const CriterionCell& cell) {
     return "-";
 }
 
-std::string MeasuredText(const CriterionVerdict& c, const std::array<std::string, 3>& phases) {
-    std::string out;
-    for (const CriterionCell& cell : c.cells) {
-        if (!out.empty()) out += "   ";
-        if (cell.phase >= 0 && c.cells.size() > 1) out += phases[size_t(cell.phase)] + " ";
-        out += CellText(c, cell);
-    }
-    return out.empty() ? "-" : out;
-}
-
 std::string RowVerdict(VerdictStatus status) {
-    if (status == VerdictStatus::kIncomplete || status == VerdictStatus::kInsufficient)
-        return "-";
+    if (status == VerdictStatus::kIncomplete || status == VerdictStatus::kInsufficient) return "-";
     return VerdictStatusText(status);
 }
 
-VerdictTableRow Row(const CriterionVerdict& c, const std::array<std::string, 3>& phases) {
-    return {c.label + (c.unit.empty() ? "" : " [" + c.unit + "]"), c.limitText,
-            MeasuredText(c, phases), RowVerdict(c.status), c.status};
+VerdictTableRow Row(const CriterionVerdict& c) {
+    VerdictTableRow row;
+    row.criterion = c.label + (c.unit.empty() ? "" : " [" + c.unit + "]");
+    row.limit = c.limitText;
+    row.values = {"-", "-", "-"};
+    for (const CriterionCell& cell : c.cells) {
+        row.wholeSystem = cell.phase < 0;
+        row.values[size_t(std::max(cell.phase, 0))] = CellText(c, cell);
+    }
+    if (row.wholeSystem || c.cells.empty()) row.values[1] = row.values[2] = "";
+    row.verdict = RowVerdict(c.status);
+    row.status = c.status;
+    return row;
 }
 
 bool IsOrder(const CriterionVerdict& c) {
@@ -77,14 +74,13 @@ double Ratio(const CriterionVerdict& c) {
 
 // The rows of a window: every criterion but the passing harmonic orders, which are shown by the
 // one of each kind nearest its limit, in the place of the first order.
-std::vector<VerdictTableRow> Rows(const WindowVerdict& w,
-                                  const std::array<std::string, 3>& phases) {
+std::vector<VerdictTableRow> Rows(const WindowVerdict& w) {
     std::vector<VerdictTableRow> rows;
     std::string_view previousKind;
     for (size_t i = 0; i < w.criteria.size(); ++i) {
         const CriterionVerdict& c = w.criteria[i];
         if (!IsOrder(c) || c.status == VerdictStatus::kFail) {
-            rows.push_back(Row(c, phases));
+            rows.push_back(Row(c));
             continue;
         }
         const std::string_view kind = std::string_view(c.key).substr(0, 10);  // "harmonic-v"
@@ -97,7 +93,7 @@ std::vector<VerdictTableRow> Rows(const WindowVerdict& w,
                 std::string_view(o.key).starts_with(kind) && Ratio(o) > Ratio(*nearest))
                 nearest = &o;
         }
-        rows.push_back(Row(*nearest, phases));
+        rows.push_back(Row(*nearest));
     }
     return rows;
 }
@@ -127,14 +123,13 @@ std::string OverallVerdictText(const VerdictDocument& verdict) {
     return verdict.HasVerdict() ? VerdictStatusText(verdict.overall) : Txt(txt::verdict_noVerdict);
 }
 
-VerdictTable VerdictTable::Build(const VerdictDocument& verdict,
-                                 const std::array<std::string, 3>& phaseNames) {
+VerdictTable VerdictTable::Build(const VerdictDocument& verdict) {
     VerdictTable t;
     t.rules = RuleSetOf(verdict.ruleSet).name;
     if (verdict.frequencyMismatchAccepted)
-        t.frequencyNote = FormatPositional(Txt(txt::verdict_frequencyAccepted),
-                                           {std::to_string(verdict.limitFrequency),
-                                            std::to_string(verdict.measurementFrequency)});
+        t.frequencyNote = FormatPositional(
+            Txt(txt::verdict_frequencyAccepted),
+            {std::to_string(verdict.limitFrequency), std::to_string(verdict.measurementFrequency)});
     size_t flagged = 0;
     for (const WindowVerdict& w : verdict.weeks)
         flagged += w.flagged;
@@ -148,16 +143,16 @@ VerdictTable VerdictTable::Build(const VerdictDocument& verdict,
             FormatPositional(Txt(verdict.flaggedIncluded ? txt::verdict_flaggedIncluded
                                                          : txt::verdict_flaggedLeftOut),
                              {std::to_string(w.flagged)});
-        t.windows.push_back({FormatPositional(Txt(txt::verdict_week),
-                                              {std::to_string(i + 1), w.start.DisplayText(),
-                                               w.end.DisplayText()}),
-                             coverage, WindowVerdictText(w), w.status, Rows(w, phaseNames)});
+        t.windows.push_back(
+            {FormatPositional(Txt(txt::verdict_week),
+                              {std::to_string(i + 1), w.start.DisplayText(), w.end.DisplayText()}),
+             coverage, WindowVerdictText(w), w.status, Rows(w)});
     }
     if (verdict.wholePeriod) {
         const WindowVerdict& w = *verdict.wholePeriod;
         t.windows.push_back({FormatPositional(Txt(txt::verdict_wholePeriod),
                                               {w.start.DisplayText(), w.end.DisplayText()}),
-                             "", VerdictStatusText(w.status), w.status, Rows(w, phaseNames)});
+                             "", VerdictStatusText(w.status), w.status, Rows(w)});
     }
     t.overall = OverallVerdictText(verdict);
     t.overallStatus = verdict.HasVerdict() ? verdict.overall : VerdictStatus::kInsufficient;

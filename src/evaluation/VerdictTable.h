@@ -8,11 +8,13 @@
 
 namespace varelo {
 
-// One criterion as a report lists it: its texts and its status.
+// One criterion as a report lists it: its texts and its status. A value per phase (the
+// statistic, with the maximum beside an x % value), or one for the whole system in the first.
 struct VerdictTableRow {
     std::string criterion;  // label and unit
     std::string limit;
-    std::string measured;  // per phase the statistic with its extreme beside it
+    std::array<std::string, 3> values;
+    bool wholeSystem = false;
     std::string verdict;
     VerdictStatus status = VerdictStatus::kNotMeasured;
 };
@@ -29,15 +31,14 @@ struct VerdictTableWindow {
 
 // A verdict document as the texts of a report's verdict tables.
 struct VerdictTable {
-    std::string rules;        // "EN 50160 LV"
-    std::string flaggedLine;  // how flagged intervals were treated, with their number
+    std::string rules;          // "EN 50160 LV"
+    std::string flaggedLine;    // how flagged intervals were treated, with their number
     std::string frequencyNote;  // limits of another frequency taken; empty otherwise
     std::vector<VerdictTableWindow> windows;
     std::string overall;
     VerdictStatus overallStatus = VerdictStatus::kInsufficient;
 
-    static VerdictTable Build(const VerdictDocument& verdict,
-                              const std::array<std::string, 3>& phaseNames);
+    static VerdictTable Build(const VerdictDocument& verdict);
 };
 
 // The text of a status in a verdict column: PASS, FAIL, "no limit", "not measured", or the

@@ -66,7 +66,8 @@ std::string Where(const LibraryFilter& filter, std::vector<SqlValue>& params) {
                      " ESCAPE '\\'");
     if (filter.from) AddCondition(where, params, "m.period_end >= ", Time(*filter.from));
     if (filter.to) AddCondition(where, params, "m.period_start <= ", Time(*filter.to));
-    if (!filter.limitSha256.empty()) AddCondition(where, params, "e.limit_sha256 = ", filter.limitSha256);
+    if (!filter.limitSha256.empty())
+        AddCondition(where, params, "e.limit_sha256 = ", filter.limitSha256);
     if (filter.failingOnly)
         where += (where.empty() ? " WHERE " : " AND ") + std::string("e.verdict = 'fail'");
     return where;
@@ -185,8 +186,8 @@ bool MeasurementLibrary::StoreEvaluation(const MeasurementRecord& r, long long i
                                 key, rows))
             return false;
         if (rows.empty()) return true;  // stored by another writer meanwhile
-        const SqlValue update[] = {rows[0][0], evaluation[3], evaluation[4], evaluation[5],
-                                   evaluation[6], evaluation[7]};
+        const SqlValue update[] = {rows[0][0],    evaluation[3], evaluation[4],
+                                   evaluation[5], evaluation[6], evaluation[7]};
         if (!RemoveVerdict(*connection_, SqlInt(rows[0][0])) ||
             !connection_->Execute("UPDATE evaluation SET passed = $2, rules = $3, verdict = $4, "
                                   "weeks = $5, judged_weeks = $6 WHERE id = $1",
@@ -239,8 +240,7 @@ bool MeasurementLibrary::List(const LibraryFilter& filter, std::vector<LibraryEn
         entries.push_back({SqlText(row[0]), SqlText(row[1]), SqlText(row[2]), SqlText(row[3]),
                            SqlText(row[4]), SqlText(row[5]), SqlText(row[6]), SqlInt(row[7]),
                            SqlInt(row[8]), SqlInt(row[9]), SqlText(row[10]), SqlText(row[11]),
-                           SqlText(row[12]), SqlText(row[13]), SqlInt(row[14]),
-                           SqlInt(row[15])});
+                           SqlText(row[12]), SqlText(row[13]), SqlInt(row[14]), SqlInt(row[15])});
     return true;
 }
 

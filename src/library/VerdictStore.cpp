@@ -11,13 +11,28 @@ namespace {
 const std::string kWindowColumns[] = {"evaluation_id", "window_index", "start_time", "end_time",
                                       "whole_period",  "status",       "expected",   "present",
                                       "flagged",       "used"};
-const std::string kCellColumns[] = {
-    "evaluation_id", "window_index", "criterion_index", "cell_index",  "key",
-    "label",         "unit",         "statistic",       "share",       "limit_value",
-    "lower_limit",   "limit_text",   "clause",          "criterion_status", "phase_index",
-    "status",        "value",        "minimum",         "maximum",     "value_count"};
-const std::string kCriterionColumns[] = {"evaluation_id", "place",  "site", "limit_sha256",
-                                         "key",           "name",   "status"};
+const std::string kCellColumns[] = {"evaluation_id",
+                                    "window_index",
+                                    "criterion_index",
+                                    "cell_index",
+                                    "key",
+                                    "label",
+                                    "unit",
+                                    "statistic",
+                                    "share",
+                                    "limit_value",
+                                    "lower_limit",
+                                    "limit_text",
+                                    "clause",
+                                    "criterion_status",
+                                    "phase_index",
+                                    "status",
+                                    "value",
+                                    "minimum",
+                                    "maximum",
+                                    "value_count"};
+const std::string kCriterionColumns[] = {"evaluation_id", "place", "site",  "limit_sha256",
+                                         "key",           "name",  "status"};
 
 const VerdictStatus kStatuses[] = {VerdictStatus::kPass,         VerdictStatus::kFail,
                                    VerdictStatus::kInformative,  VerdictStatus::kNotMeasured,
@@ -50,11 +65,25 @@ void CellRows(long long id, long long window, const WindowVerdict& w, std::vecto
         const CriterionVerdict& v = w.criteria[c];
         for (size_t k = 0; k < v.cells.size(); ++k) {
             const CriterionCell& cell = v.cells[k];
-            rows.push_back({id, window, (long long)c, (long long)k, v.key, v.label, v.unit,
-                            (long long)v.statistic, v.share, Optional(v.limit), v.lowerLimit,
-                            v.limitText, v.clause, VerdictStatusName(v.status),
-                            (long long)cell.phase, VerdictStatusName(cell.status),
-                            Optional(cell.value), Optional(cell.minimum), Optional(cell.maximum),
+            rows.push_back({id,
+                            window,
+                            (long long)c,
+                            (long long)k,
+                            v.key,
+                            v.label,
+                            v.unit,
+                            (long long)v.statistic,
+                            v.share,
+                            Optional(v.limit),
+                            v.lowerLimit,
+                            v.limitText,
+                            v.clause,
+                            VerdictStatusName(v.status),
+                            (long long)cell.phase,
+                            VerdictStatusName(cell.status),
+                            Optional(cell.value),
+                            Optional(cell.minimum),
+                            Optional(cell.maximum),
                             (long long)cell.values});
         }
     }
@@ -97,8 +126,8 @@ bool StoreVerdict(LibraryConnection& connection, long long id, const std::string
     const std::vector<CriterionOutcome> outcomes = CriterionOutcomes(verdict);
     for (size_t place = 0; place < outcomes.size(); ++place) {
         const CriterionOutcome& o = outcomes[place];
-        criterionRows.push_back({id, (long long)place, site, limitSha256, o.key, o.label,
-                                 VerdictStatusName(o.status)});
+        criterionRows.push_back(
+            {id, (long long)place, site, limitSha256, o.key, o.label, VerdictStatusName(o.status)});
     }
     return connection.InsertRows("window_verdict", kWindowColumns, windowRows) &&
            connection.InsertRows("criterion_verdict", kCellColumns, cellRows) &&

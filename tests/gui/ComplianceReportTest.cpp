@@ -121,8 +121,10 @@ TEST_F(ComplianceReportTest, ContentsAndOutlineNameThePagesWhereTheSectionsStart
         // Function P has no statistics of its own, so fewer views; both have at least these.
         ASSERT_GE(contents.size(), 6u);
         EXPECT_EQ(contents.front().heading, "Data coverage");
-        EXPECT_EQ(contents.front().page, 3);
-        int previous = 2;
+        const int contentsPage = ContentsPage(pdf);
+        ASSERT_GT(contentsPage, 1);
+        EXPECT_EQ(contents.front().page, contentsPage + 1);
+        int previous = contentsPage;
         for (const ContentsEntry& e : contents) {
             EXPECT_GT(e.page, previous) << e.heading;
             previous = e.page;
@@ -144,7 +146,7 @@ TEST_F(ComplianceReportTest, ContentsAndOutlineNameThePagesWhereTheSectionsStart
         EXPECT_EQ(outline[0]["title"], "Cover");
         EXPECT_EQ(outline[0]["destpageposfrom1"], 1);
         EXPECT_EQ(outline[1]["title"], "Contents");
-        EXPECT_EQ(outline[1]["destpageposfrom1"], 2);
+        EXPECT_EQ(outline[1]["destpageposfrom1"], contentsPage);
         for (size_t i = 0; i < contents.size(); ++i) {
             EXPECT_EQ(outline[i + 2]["title"], contents[i].heading);
             EXPECT_EQ(outline[i + 2]["destpageposfrom1"], contents[i].page);
@@ -184,8 +186,8 @@ TEST_F(ComplianceReportTest, EveryCriterionOfTheCoverIsTheEnginesVerdict) {
         for (const Json& c : verdict["weeks"][0]["criteria"]) {
             const std::string key = c["key"];
             if (key.starts_with("harmonic-")) continue;  // one row stands for the passing orders
-            const std::string label = c["label"].get<std::string>() + " [" +
-                                      c["unit"].get<std::string>() + "]";
+            const std::string label =
+                c["label"].get<std::string>() + " [" + c["unit"].get<std::string>() + "]";
             const std::string line = CoverLine(cover, label);
             ASSERT_FALSE(line.empty()) << label << " is not on the cover:\n" << cover;
             EXPECT_NE(line.find(StatusText(c["status"])), std::string::npos) << line;
@@ -312,8 +314,8 @@ TEST_F(ComplianceReportTest, SectionsAreChosenAndWrongArgumentsWriteNothing) {
     const std::vector<ContentsEntry> contents = Contents(pdf);
     ASSERT_EQ(contents.size(), 2u);
     EXPECT_EQ(contents[0].heading, "Data coverage");  // report order, not the list's
-    EXPECT_EQ(contents[1].page, 4);
-    EXPECT_EQ(PageCount(pdf), 4);
+    EXPECT_EQ(contents[1].page, ContentsPage(pdf) + 2);
+    EXPECT_EQ(PageCount(pdf), ContentsPage(pdf) + 2);
 
     const std::string file = ShellQuote(home_->File("A.VXM"));
     const std::string out = home_->File("wrong.pdf");

@@ -103,7 +103,8 @@ TEST_P(CliLibrary, EveryStoredVerdictEqualsTheEvaluationOfItsFile) {
         windows.push_back(&*stored.wholePeriod);
         ASSERT_EQ(windows.size(), verdict["weeks"].size() + 1) << file;
         for (size_t w = 0; w < windows.size(); ++w) {
-            const Json& window = w + 1 < windows.size() ? verdict["weeks"][w] : verdict["wholePeriod"];
+            const Json& window =
+                w + 1 < windows.size() ? verdict["weeks"][w] : verdict["wholePeriod"];
             EXPECT_EQ(VerdictStatusName(windows[w]->status), window["status"]);
             EXPECT_EQ(windows[w]->used, window["used"].get<size_t>());
             ASSERT_EQ(windows[w]->criteria.size(), window["criteria"].size());
@@ -227,7 +228,61 @@ TEST_P(CliLibrary, AddSkipsWhatIsStoredGoesOnPastABadFileAndListsReportsTrendsAn
     EXPECT_EQ(Library("remove " + ShellQuote(other)).status, 0);
     EXPECT_EQ(Library("remove " + test::Sha256Sum(week)).status, 0);
     EXPECT_EQ(Library("remove " + test::Sha256Sum(week)).status, 1);
-    EXPECT_EQ(CliOut("library list --store " + ShellQuote(store)).output, "0 measurements\n");
+    EXPECT_EQ(CliOut("library list --store " + ShellQuote(store)).output,
+              "0 measurements, 0 evaluations against 0 limit sets\n");
+}
+
+// Six weeks of one site, each judged against two limit sets: the report counts the six
+// measurements of the set it is asked for, never the twelve evaluations of both.
+TEST_P(CliLibrary, TheReportCountsMeasurementsOfOneLimitSet) {
+    std::string files;
+    const char* const starts[] = {"2024-01-01", "2024-01-08", "2024-01-15",
+                                  "2024-01-22", "2024-01-29", "2024-02-05"};
+    for (int week = 0; week < 6; ++week) {
+        const std::string start = std::string(starts[week]) + " 00:00";
+        files += " " + ShellQuote(Generate("w" + std::to_string(week) + ".VXM",
+                                           "generate --function A --intervals 1008 --start '" +
+                                               start + "' --job-text 1=Quay"));
+    }
+    for (const char* set : {"En50160-50Hz", "IEC61000-2-2-50Hz"}) {
+        const ProgramResult added = Library("add --jobs 2 --limit-set " + std::string(set) + files);
+        ASSERT_EQ(added.status, 0) << added.output;
+    }
+    const ProgramResult list = CliOut("library list --store " + ShellQuote(store));
+    EXPECT_NE(list.output.find("6 measurements, 12 evaluations against 2 limit sets"),
+              std::string::npos)
+        << list.output;
+    for (const char* set : {"En50160-50Hz", "IEC61000-2-2-50Hz"}) {
+        SCOPED_TRACE(set);
+        const ProgramResult report = CliOut("library report --json --limit-set " +
+                                            std::string(set) + " --store " + ShellQuote(store));
+        ASSERT_EQ(report.status, 0) << report.output;
+        const Json sites = Json::parse(report.output);
+        ASSERT_EQ(sites.size(), 1u) << report.output;
+        ASSERT_FALSE(sites[0]["criteria"].empty());
+        for (const Json& criterion : sites[0]["criteria"])
+            EXPECT_EQ(criterion["measurements"], 6) << criterion;
+        const ProgramResult text = CliOut("library report --limit-set " + std::string(set) +
+                                          " --store " + ShellQuote(store));
+        EXPECT_NE(text.output.find(" of     6 failing"), std::string::npos) << text.output;
+    }
+    // Without a set named, the set limit file (the default EN 50160 set) is the one.
+    const ProgramResult fallBack = CliOut("library report --json --store " + ShellQuote(store));
+    EXPECT_EQ(fallBack.output,
+              CliOut("library report --json --limit-set En50160-50Hz --store " + ShellQuote(store))
+                  .output);
+    // IEC 61000-2-2 judges no supply voltage band; EN 50160 does.
+    const auto names = [&](const char* set) {
+        const Json sites = Json::parse(CliOut("library report --json --limit-set " +
+                                              std::string(set) + " --store " + ShellQuote(store))
+                                           .output);
+        std::string all;
+        for (const Json& c : sites[0]["criteria"])
+            all += c["criterion"].get<std::string>() + "\n";
+        return all;
+    };
+    EXPECT_NE(names("En50160-50Hz").find("Supply voltage within band"), std::string::npos);
+    EXPECT_EQ(names("IEC61000-2-2-50Hz").find("Supply voltage within band"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, CliLibrary, ::testing::Values("sqlite", "postgresql"),

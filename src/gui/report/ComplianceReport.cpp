@@ -45,12 +45,11 @@ bool PrintComplianceReport(CVamor800Doc& doc, const ReportRequest& request, Sett
     std::vector<ReportPrintout::Part> sections;
     for (ReportSection& s : MakeReportSections(doc, settings, ui, request.sections))
         sections.push_back({s.heading, std::move(s.make)});
-    ReportPrintout report(
-        {{},
-         [&doc, &verdict, limitSet] {
-             return std::make_unique<CoverPrintout>(doc, Q(limitSet), verdict);
-         }},
-        std::move(sections));
+    ReportPrintout report({{},
+                           [&doc, &verdict, limitSet] {
+                               return std::make_unique<CoverPrintout>(doc, Q(limitSet), verdict);
+                           }},
+                          std::move(sections));
     const std::string measurement = doc.FilePath(true);
     const std::string title = Txt(txt::report_title) + ": " + measurement;
     QPrinter printer(QPrinter::HighResolution);

@@ -28,7 +28,7 @@ void RunComplianceReportCommand(CVamor800Doc& doc, Settings& settings, UserInter
         offered.emplace_back(s.name, s.heading);
     ComplianceReportDialog dialog(offered, doc.Period(), doc.LimitFilePath(), window);
     if (ModalRunner::Exec(dialog) != QDialog::Accepted) return;
-    ReportRequest request{{}, dialog.Sections(), dialog.LimitName()};
+    ReportRequest request{{}, dialog.Sections(), dialog.LimitName(), std::nullopt};
     const std::string proposed =
         std::filesystem::path(doc.FilePath(true)).replace_extension("pdf").string();
     if (!ui.ChooseSaveFile(Txt(txt::report_title), "PDF|*.pdf||", "pdf", proposed, request.output))

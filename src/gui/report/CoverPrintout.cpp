@@ -23,8 +23,12 @@ namespace varelo {
 
 namespace {
 
-const std::vector<double> kVerdictColumns = {0.29, 0.17, 0.40, 0.14};
-const std::vector<double> kOverviewColumns = {0.12, 0.46, 0.14, 0.28};
+// Criterion, limit, L1, L2, L3, verdict; a value of the whole system spans the phases.
+const std::vector<double> kVerdictColumns = {0.30, 0.16, 0.13, 0.13, 0.13, 0.15};
+const std::vector<double> kSystemColumns = {0.30, 0.16, 0.39, 0.15};
+const std::vector<double> kOverviewColumns = {0.62, 0.20, 0.18};
+const std::vector<double> kHeadingColumns = {0.87, 0.13};
+const std::vector<double> kLineColumns = {1.0};
 const std::vector<double> kEventColumns = {0.34, 0.14, 0.14, 0.14, 0.14};
 const QColor kPassColor(0, 120, 0);
 const QColor kFailColor(190, 0, 0);
@@ -51,7 +55,7 @@ CoverPrintout::CoverPrintout(const CVamor800Doc& doc, const QString& limitSetNam
         TableSummary::Build(doc.Evaluated(), AppOptions::Instance().PhaseLabeling());
     for (size_t p = 0; p < phaseNames_.size(); ++p)
         phaseNames_[p] = Q(summary.phaseNames[p]);
-    table_ = VerdictTable::Build(verdict, summary.phaseNames);
+    table_ = VerdictTable::Build(verdict);
     eventCounts_ = verdict.events.byKind;
     limitSha_ = Q(FileSha256(doc.LimitFilePath()).value_or("-"));
     BuildLines();
@@ -60,31 +64,42 @@ CoverPrintout::CoverPrintout(const CVamor800Doc& doc, const QString& limitSetNam
 // The weeks' overview when there are several, then every window's table.
 void CoverPrintout::BuildLines() {
     if (table_.windows.size() > 2) {
-        lines_.push_back({{QString(), QTxt(txt::report_period_evaluation),
-                           QTxt(txt::report_coverage_present), QTxt(txt::report_column_verdict)},
-                          true, true});
-        for (const VerdictTableWindow& w : table_.windows) {
-            const QString heading = Q(w.heading);
-            const int colon = heading.indexOf(QLatin1Char(':'));
-            lines_.push_back({{heading.left(colon), heading.mid(colon + 1).trimmed(),
-                               Q(w.coverage.substr(0, w.coverage.find(';'))), Q(w.verdict)},
-                              true, false, StatusColor(w.status)});
-        }
+        lines_.push_back({{QTxt(txt::report_period_evaluation), QTxt(txt::report_coverage_present),
+                           QTxt(txt::report_column_verdict)},
+                          &kOverviewColumns,
+                          true});
+        for (const VerdictTableWindow& w : table_.windows)
+            lines_.push_back(
+                {{Q(w.heading), Q(w.coverage.substr(0, w.coverage.find(';'))), Q(w.verdict)},
+                 &kOverviewColumns,
+                 false,
+                 StatusColor(w.status)});
     }
     for (const VerdictTableWindow& w : table_.windows)
         AddWindow(w);
 }
 
 void CoverPrintout::AddWindow(const VerdictTableWindow& w) {
-    lines_.push_back({{Q(w.heading), {}, {}, Q(w.verdict)}, false, true, StatusColor(w.status), 4});
-    if (!w.coverage.empty()) lines_.push_back({{Q(w.coverage)}, false, false, kNoteColor});
-    lines_.push_back({{QTxt(txt::report_column_criterion), QTxt(txt::report_column_limit),
-                       QTxt(txt::verdict_column_measured), QTxt(txt::report_column_verdict)},
-                      false, true});
+    lines_.push_back(
+        {{Q(w.heading), Q(w.verdict)}, &kHeadingColumns, true, StatusColor(w.status), 4});
+    if (!w.coverage.empty()) lines_.push_back({{Q(w.coverage)}, &kLineColumns, false, kNoteColor});
+    std::vector<QString> head = {QTxt(txt::report_column_criterion),
+                                 QTxt(txt::report_column_limit)};
+    const PhasePresence presence = PhasePresence::FromPowerSystem(doc_.Data().job.VoltPowSysType);
+    for (int p = 0; p < 3; ++p)
+        head.push_back(presence.Has(p) ? phaseNames_[size_t(p)] : QString());
+    head.push_back(QTxt(txt::report_column_verdict));
+    lines_.push_back({head, &kVerdictColumns, true});
     for (const VerdictTableRow& row : w.rows) {
         const QColor color = row.status == VerdictStatus::kFail ? kFailColor : Qt::black;
+        std::vector<QString> cells = {Q(row.criterion), Q(row.limit), Q(row.values[0])};
+        if (!row.wholeSystem) {
+            cells.push_back(Q(row.values[1]));
+            cells.push_back(Q(row.values[2]));
+        }
+        cells.push_back(Q(row.verdict));
         lines_.push_back(
-            {{Q(row.criterion), Q(row.limit), Q(row.measured), Q(row.verdict)}, false, false, color});
+            {cells, row.wholeSystem ? &kSystemColumns : &kVerdictColumns, false, color});
     }
 }
 
@@ -122,6 +137,7 @@ void CoverPrintout::PaintHead(QPainter& painter, QRectF& area, const PaintOption
     out.Line(QStringLiteral("SHA-256"), limitSha_);
     out.Line(QTxt(txt::verdict_rules), Q(table_.rules));
     out.WrappedLine({}, Q(table_.flaggedLine));
+    out.WrappedLine({}, QTxt(txt::verdict_column_measured));
     out.Space(2);
     if (!table_.frequencyNote.empty()) out.Notice(Q(table_.frequencyNote), kFailColor);
     if (!coverage_.Complete()) out.Notice(QTxt(txt::report_incomplete), kFailColor);
@@ -140,12 +156,11 @@ bool CoverPrintout::PaintPage(QPainter& painter, const QRectF& area, const Paint
     for (; nextLine_ < lines_.size() && out.Remaining() >= out.RowHeight() * 8; ++nextLine_) {
         const Line& line = lines_[nextLine_];
         if (line.spaceBefore > 0) out.Space(line.spaceBefore);
-        out.Row(line.cells, line.overview ? kOverviewColumns : kVerdictColumns, line.bold,
-                line.color);
+        out.Row(line.cells, *line.columns, line.bold, line.color);
     }
     if (nextLine_ < lines_.size()) return true;
     out.Rule();
-    out.Row({QTxt(txt::report_overall), {}, {}, Q(table_.overall)}, kVerdictColumns, true,
+    out.Row({QTxt(txt::report_overall), Q(table_.overall)}, kHeadingColumns, true,
             StatusColor(table_.overallStatus));
     out.Space(3);
     PaintEvents(out);

@@ -31,7 +31,7 @@ private:
     // One line of the verdict tables: a row of cells in one of two column layouts.
     struct Line {
         std::vector<QString> cells;
-        bool overview = false;  // the weeks' overview columns
+        const std::vector<double>* columns = nullptr;  // their widths
         bool bold = false;
         QColor color = Qt::black;
         double spaceBefore = 0;  // mm

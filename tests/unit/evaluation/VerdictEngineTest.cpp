@@ -109,18 +109,24 @@ struct WindowCase {
 TEST(VerdictEngine, JudgesEveryWeekOnItsOwn) {
     const WindowCase cases[] = {
         {"one week", kWeek, nullptr, {S::kPass}, S::kPass},
-        {"the second of two weeks fails on its THD", 2 * kWeek,
+        {"the second of two weeks fails on its THD",
+         2 * kWeek,
          [](Measurement& m) {
              // 100 of week 2's 1008 intervals (10 %) at 9 % against 8 %: the 95 % value is 9.
-             m.Change(kWeek + 1, kWeek + 101, [](CIntervalRecord& r) { r.VoltTHDAvgCalc = {9, 9, 9}; });
+             m.Change(kWeek + 1, kWeek + 101, [](CIntervalRecord& r) {
+                 r.VoltTHDAvgCalc = {9, 9, 9};
+             });
          },
          {S::kPass, S::kFail},
          S::kFail},
-        {"a trailing day is shown but not judged", 2 * kWeek + 144, nullptr,
+        {"a trailing day is shown but not judged",
+         2 * kWeek + 144,
+         nullptr,
          {S::kPass, S::kPass, S::kIncomplete},
          S::kPass},
         {"a part week alone gives no verdict", 500, nullptr, {S::kIncomplete}, S::kInsufficient},
-        {"a week with 80 % of its intervals has too few", kWeek,
+        {"a week with 80 % of its intervals has too few",
+         kWeek,
          [](Measurement& m) {
              CIntervalList kept;
              for (size_t i = 0; i < m.intervals.size(); ++i) {
@@ -130,8 +136,11 @@ TEST(VerdictEngine, JudgesEveryWeekOnItsOwn) {
          },
          {S::kInsufficient},
          S::kInsufficient},
-        {"a period without intervals", 0,
-         [](Measurement& m) { m.period = {After(0), After(7 * 24 * 3600)}; },
+        {"a period without intervals",
+         0,
+         [](Measurement& m) {
+             m.period = {After(0), After(7 * 24 * 3600)};
+         },
          {S::kInsufficient},
          S::kInsufficient},
     };

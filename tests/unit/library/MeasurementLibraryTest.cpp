@@ -291,9 +291,8 @@ TEST_P(MeasurementLibraryTest, RemoveTakesEveryRowOfTheMeasurement) {
     EXPECT_EQ(removed, 1);
     ASSERT_TRUE(library->Remove("gone", removed));
     EXPECT_EQ(removed, 0);
-    for (const char* table :
-         {"measurement", "evaluation", "window_verdict", "criterion_verdict", "criterion", "event",
-          "trend"})
+    for (const char* table : {"measurement", "evaluation", "window_verdict", "criterion_verdict",
+                              "criterion", "event", "trend"})
         EXPECT_EQ(Count(table), 0) << table;
     EXPECT_EQ(library->Add(Record("gone", "Alpha", 1, false, false)),
               MeasurementLibrary::AddResult::kAdded);
