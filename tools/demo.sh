@@ -50,6 +50,11 @@ echo
 echo "== varelo-cli evaluate (default EN50160 limits)"
 "$bin/varelo-cli" evaluate "$measurement"
 
+report_pdf=$work/compliance-report.pdf
+echo
+echo "== varelo-cli report (the compliance report: a verdict per week by the limit set's rules)"
+"$bin/varelo-cli" report "$measurement" --output "$report_pdf" --force
+
 summary_pdf=$work/graphical-summary.pdf
 echo
 echo "== varelo-cli print graphical-summary"
@@ -99,6 +104,7 @@ echo "== varelo-cli compare (two weeks side by side)"
 echo
 echo "Files:"
 echo "  measurement:                  $measurement"
+echo "  compliance report (PDF):      $report_pdf"
 echo "  graphical summary (PDF):      $summary_pdf"
 echo "  timeplot (PDF):               $timeplot_pdf"
 echo "  tolerance curves (PDF):       $tolerance_pdf"

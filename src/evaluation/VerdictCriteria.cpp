@@ -64,6 +64,24 @@ bool IsAorP(const CMeasurementJob& job) {
     return job.MeasFunc == kMeasFuncA || job.MeasFunc == kMeasFuncP;
 }
 
+// A cell of a phase's values with their extremes; not measured without values.
+CriterionCell Sampled(const std::vector<double>& values, int phase) {
+    CriterionCell cell;
+    cell.phase = phase;
+    cell.values = values.size();
+    if (values.empty()) return cell;
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    cell.minimum = *low;
+    cell.maximum = *high;
+    return cell;
+}
+
+// Informative without a limit, else whether the limit was kept.
+VerdictStatus StatusOf(const CriterionVerdict& c, bool kept) {
+    if (!c.limit) return VerdictStatus::kInformative;
+    return kept ? VerdictStatus::kPass : VerdictStatus::kFail;
+}
+
 class WeekJudge {
 public:
     explicit WeekJudge(const WeekSamples& week)
@@ -124,21 +142,11 @@ private:
     // The x % value against an upper limit, with the maximum beside it.
     CriterionCell PercentCell(std::vector<double> values, int phase,
                               const CriterionVerdict& c) const {
-        CriterionCell cell;
-        cell.phase = phase;
-        cell.values = values.size();
+        CriterionCell cell = Sampled(values, phase);
         if (values.empty()) return cell;
-        const auto [low, high] = std::minmax_element(values.begin(), values.end());
-        cell.minimum = *low;
-        cell.maximum = *high;
         cell.value = PercentValue(values, c.share);
-        if (!c.limit) {
-            cell.status = VerdictStatus::kInformative;
-            return cell;
-        }
-        const bool kept =
-            *cell.value <= *c.limit && (!w_.rules.maximumJudged || *cell.maximum <= *c.limit);
-        cell.status = kept ? VerdictStatus::kPass : VerdictStatus::kFail;
+        cell.status = StatusOf(c, c.limit && *cell.value <= *c.limit &&
+                                      (!w_.rules.maximumJudged || *cell.maximum <= *c.limit));
         return cell;
     }
 
@@ -211,42 +219,26 @@ private:
 
     CriterionCell BandCell(const std::vector<double>& values, int phase,
                            const CriterionVerdict& c) const {
-        CriterionCell cell;
-        cell.phase = phase;
-        cell.values = values.size();
-        if (values.empty()) return cell;
-        const auto [low, high] = std::minmax_element(values.begin(), values.end());
-        cell.minimum = *low;
-        cell.maximum = *high;
-        if (!c.limit) {
-            cell.status = VerdictStatus::kInformative;
+        CriterionCell cell = Sampled(values, phase);
+        if (values.empty() || !c.limit) {
+            if (!values.empty()) cell.status = VerdictStatus::kInformative;
             return cell;
         }
         const size_t within = size_t(std::count_if(values.begin(), values.end(), [&](double v) {
             return v >= c.lowerLimit && v <= *c.limit;
         }));
         cell.value = double(within) * 100 / double(values.size());
-        cell.status =
-            ShareKept(within, values.size(), c.share) ? VerdictStatus::kPass : VerdictStatus::kFail;
+        cell.status = StatusOf(c, ShareKept(within, values.size(), c.share));
         return cell;
     }
 
     static CriterionCell ExtremeCell(const std::vector<double>& values, int phase,
                                      const CriterionVerdict& c, bool highest) {
-        CriterionCell cell;
-        cell.phase = phase;
-        cell.values = values.size();
+        CriterionCell cell = Sampled(values, phase);
         if (values.empty()) return cell;
-        const auto [low, high] = std::minmax_element(values.begin(), values.end());
-        cell.minimum = *low;
-        cell.maximum = *high;
-        cell.value = highest ? *high : *low;
-        if (!c.limit)
-            cell.status = VerdictStatus::kInformative;
-        else
-            cell.status = (highest ? *cell.value <= *c.limit : *cell.value >= *c.limit)
-                              ? VerdictStatus::kPass
-                              : VerdictStatus::kFail;
+        cell.value = highest ? *cell.maximum : *cell.minimum;
+        cell.status =
+            StatusOf(c, c.limit && (highest ? *cell.value <= *c.limit : *cell.value >= *c.limit));
         return cell;
     }
 
@@ -341,11 +333,7 @@ private:
         if (s.Count() == 0) return cell;
         cell.maximum = s.Maximum(phase, channel);
         cell.value = s.WithinPercent(phase, channel);
-        if (!c.limit)
-            cell.status = VerdictStatus::kInformative;
-        else
-            cell.status =
-                *cell.value >= c.share - 1e-9 ? VerdictStatus::kPass : VerdictStatus::kFail;
+        cell.status = StatusOf(c, *cell.value >= c.share - 1e-9);
         return cell;
     }
 
@@ -362,10 +350,7 @@ CriterionCell FrequencyCell(const CFrequencyStatistics& f, int set, const Criter
     cell.minimum = f.Minimum();
     cell.maximum = f.Maximum();
     cell.value = f.WithinPercent(set);
-    if (!c.limit)
-        cell.status = VerdictStatus::kInformative;
-    else
-        cell.status = *cell.value >= c.share - 1e-9 ? VerdictStatus::kPass : VerdictStatus::kFail;
+    cell.status = StatusOf(c, *cell.value >= c.share - 1e-9);
     return cell;
 }
 

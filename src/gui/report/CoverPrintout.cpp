@@ -27,7 +27,7 @@ namespace {
 const std::vector<double> kVerdictColumns = {0.30, 0.16, 0.13, 0.13, 0.13, 0.15};
 const std::vector<double> kSystemColumns = {0.30, 0.16, 0.39, 0.15};
 const std::vector<double> kOverviewColumns = {0.62, 0.20, 0.18};
-const std::vector<double> kHeadingColumns = {0.87, 0.13};
+const std::vector<double> kHeadingColumns = {0.72, 0.28};
 const std::vector<double> kLineColumns = {1.0};
 const std::vector<double> kEventColumns = {0.34, 0.14, 0.14, 0.14, 0.14};
 const QColor kPassColor(0, 120, 0);
