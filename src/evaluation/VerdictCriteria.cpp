@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "app/StringTable.h"
@@ -41,9 +42,13 @@ std::string Short(double value) {
     return text;
 }
 
-// A limit of 0 or less sets none.
+// A limit of 0 or less sets none. Limit files keep single precision: 8.7 stays 8.7, not
+// 8.69999981.
 std::optional<double> LimitOf(double value) {
-    return value > 0 ? std::optional<double>(value) : std::nullopt;
+    if (!(value > 0)) return std::nullopt;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return std::strtod(text, nullptr);
 }
 
 // Whether n values of which `within` kept their limits make the share (in %).
@@ -191,12 +196,12 @@ private:
                       Txt(txt::verdict_voltageLowest), "% Un", Statistic::kLowest);
         const bool bandSet = l.NminusTol95 > 0 && l.NplusTol95 > 0;
         if (Judged(CriterionGroup::kVoltageBand) && bandSet) {
-            band.limit = l.NplusTol95;
-            band.lowerLimit = -l.NminusTol95;
+            band.limit = LimitOf(l.NplusTol95);
+            band.lowerLimit = -*LimitOf(l.NminusTol95);
         }
         if (Judged(CriterionGroup::kVoltageHighest)) highest.limit = LimitOf(l.NplusTol100);
         if (Judged(CriterionGroup::kVoltageLowest) && l.NminusTol100 > 0)
-            lowest.limit = -l.NminusTol100;
+            lowest.limit = -*LimitOf(l.NminusTol100);
         band.limitText = band.limit ? Short(band.lowerLimit) + "/+" + Short(*band.limit) + ", " +
                                           Short(band.share) + " %"
                                     : Txt(txt::verdict_noLimit);
