@@ -176,8 +176,14 @@ void ItemBlockReader::Char(std::string_view name, char& value) {
 }
 
 void ItemBlockReader::Discard() {
-    std::string_view rest;
-    NextValue(rest);
+    // Named as the file names it, for the fault: the reader knows no name of its own for it.
+    const size_t eq = block_.find('=', pos_);
+    const size_t open = block_.rfind("<t>", eq);
+    const std::string_view name = eq == std::string_view::npos || open == std::string_view::npos
+                                      ? std::string_view()
+                                      : block_.substr(open + 3, eq - open - 3);
+    long long value;
+    NextInteger(name, value, INT32_MIN, UINT32_MAX);
 }
 
 void ItemBlockWriter::Line(std::string_view name, std::string_view value) {

@@ -44,7 +44,7 @@ public:
     void SegmentTime(std::string_view name, CTimeStamp& value);
     void Bytes(std::string_view name, std::array<uint8_t, 6>& value);
     void Char(std::string_view name, char& value);
-    // A value that older files carry and nothing keeps.
+    // A value that older files carry and nothing keeps; still a whole number of 32 bits.
     void Discard();
 
     bool Exhausted() const { return exhausted_; }

@@ -32,7 +32,14 @@ bool NeutralCurrent(const CMeasurementJob& j) {
 struct JobRule {
     const char* item;
     bool (*holds)(const CMeasurementJob&);
+    bool measurementOnly = true;
 };
+
+// A percentage any job file may hold for the editor to show and check; beyond it a number is
+// no percentage but damage.
+bool Percentage(double value) {
+    return Within(value, -1000, 1000);
+}
 
 // In the order of the job section, so that the first fault found is the first in the file.
 constexpr JobRule kJobRules[] = {
@@ -41,12 +48,14 @@ constexpr JobRule kJobRules[] = {
     {"JobType",
      [](const CMeasurementJob& j) { return Within(j.JobType, kJobTimeActivated, kJobContinuous); }},
     {"NrMeasSectionsProg",
-     [](const CMeasurementJob& j) { return Within(j.NrMeasSectionsProg, 0, kMeasSectionCount); }},
+     [](const CMeasurementJob& j) { return Within(j.NrMeasSectionsProg, 0, kMeasSectionCount); },
+     false},
     {"Interval",
-     [](const CMeasurementJob& j) { return Within(j.Interval, kJobIntervalMin, kJobIntervalMax); }},
+     [](const CMeasurementJob& j) { return Within(j.Interval, kJobIntervalMin, kJobIntervalMax); },
+     false},
     {"IntervalMemModel", [](const CMeasurementJob& j) { return j.IntervalMemModel <= 1; }},
     {"NrInterHarm",
-     [](const CMeasurementJob& j) { return Within(j.NrInterHarm, 0, kInterharmonicCount); }},
+     [](const CMeasurementJob& j) { return Within(j.NrInterHarm, 0, kInterharmonicCount); }, false},
     {"VoltPowSysType",
      [](const CMeasurementJob& j) { return j.VoltPowSysType <= kPowSysSplitSinglePhase; }},
     {"NomVoltRawVal", [](const CMeasurementJob& j) { return RawValue(j.NomVoltRawVal); }},
@@ -54,6 +63,10 @@ constexpr JobRule kJobRules[] = {
      [](const CMeasurementJob& j) { return Side(j.VoltTransformer, j.VoltPrimaryRawVal); }},
     {"VoltSecondaryRawVal",
      [](const CMeasurementJob& j) { return Side(j.VoltTransformer, j.VoltSecondaryRawVal); }},
+    {"VoltUpperThreshShort",
+     [](const CMeasurementJob& j) { return Percentage(j.VoltUpperThreshShort); }, false},
+    {"VoltLowerThreshShort",
+     [](const CMeasurementJob& j) { return Percentage(j.VoltLowerThreshShort); }, false},
     {"VoltUpperThreshShort",
      [](const CMeasurementJob& j) { return Within(j.VoltUpperThreshShort, 100.5, 120); }},
     {"VoltLowerThreshShort",
@@ -78,17 +91,19 @@ constexpr JobRule kJobRules[] = {
      [](const CMeasurementJob& j) {
          return j.NeutralMeas == 0 || Side(j.NeutralCurrTransformer, j.NeutralCurrSecondaryRawVal);
      }},
-    {"EventReady", [](const CMeasurementJob& j) { return j.EventReady >= 0; }},
-    {"EventOpen", [](const CMeasurementJob& j) { return Within(j.EventOpen, 0, 3); }},
-    {"NrStat", [](const CMeasurementJob& j) { return j.NrStat >= 0; }},
+    {"EventReady", [](const CMeasurementJob& j) { return j.EventReady >= 0; }, false},
+    {"EventOpen", [](const CMeasurementJob& j) { return Within(j.EventOpen, 0, 3); }, false},
+    {"NrStat", [](const CMeasurementJob& j) { return j.NrStat >= 0; }, false},
+    {"EventHysteresis", [](const CMeasurementJob& j) { return Percentage(j.EventHysteresis); },
+     false},
     {"EventHysteresis", [](const CMeasurementJob& j) { return Within(j.EventHysteresis, 0, 4); }},
 };
 
 }  // namespace
 
-std::string_view JobValueOutOfRange(const CMeasurementJob& job) {
+std::string_view JobValueOutOfRange(const CMeasurementJob& job, bool measurement) {
     for (const JobRule& rule : kJobRules) {
-        if (!rule.holds(job)) return rule.item;
+        if ((measurement || !rule.measurementOnly) && !rule.holds(job)) return rule.item;
     }
     return {};
 }

@@ -54,7 +54,7 @@ bool CopyWithNewJob(const std::string& path, const CMeasurementJob& newJob,
 // Every section and the file's end: a file is used, or rewritten, only when all of it reads.
 bool ReadContents(CMeasurementFileReader& reader, MeasurementData& data) {
     data.fileVersion = reader.Version();
-    if (!reader.ReadLoggerInfo(data.logger) || !reader.ReadJob(data.job)) return false;
+    if (!reader.ReadLoggerInfo(data.logger) || !reader.ReadJob(data.job, true)) return false;
     // Only these functions have series; a job without one is no measurement.
     if (!HasSeries(data.job))
         return reader.Fail(FileFault::Kind::ValueOutOfRange, reader.ItemBlockLine(), "MeasFunc");

@@ -164,7 +164,7 @@ bool CMeasurementFileReader::ReadLoggerInfo(CLoggerInfo& info) {
         [&] { return std::string(LoggerInfoOutOfRange(info)); });
 }
 
-bool CMeasurementFileReader::ReadJob(CMeasurementJob& job) {
+bool CMeasurementFileReader::ReadJob(CMeasurementJob& job, bool ofMeasurement) {
     return ReadItems(
         ff::kJob,
         [&](ItemBlockReader& reader) {
@@ -177,7 +177,7 @@ bool CMeasurementFileReader::ReadJob(CMeasurementJob& job) {
                     phNrCurrTransducer == 1 ? kPowSysTwoElementDelta : kPowSysDelta;
             }
         },
-        [&] { return std::string(JobValueOutOfRange(job)); });
+        [&] { return std::string(JobValueOutOfRange(job, ofMeasurement)); });
 }
 
 template <typename Record, typename List>

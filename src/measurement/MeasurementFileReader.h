@@ -36,25 +36,22 @@ public:
 
     // Also false for a value no Logger reports (JobValueRanges.h).
     bool ReadLoggerInfo(CLoggerInfo& info);
-    // Also false for a value no measurement can have: a count outside its arrays, a nominal
-    // value or interval no job can set (JobValueRanges.h).
-    bool ReadJob(CMeasurementJob& job);
+    // Also false for a value no job can have (a count outside its arrays, an interval no Logger
+    // measures) and, for the job of a measurement, no measurement (JobValueRanges.h).
+    bool ReadJob(CMeasurementJob& job, bool ofMeasurement = false);
     // The series, at most as many rows as the job announces and then the section's closing tag;
     // a list holds only what was read.
     bool ReadIntervals(const CMeasurementJob& job, CIntervalList& list);
     bool ReadStatistics(const CMeasurementJob& job, CStatisticList& list);
     bool ReadEvents(const CMeasurementJob& job, CEventList& list);
 
-    // The lines after the opening tag up to the one with the closing tag, joined by CR LF; false
-    // when the closing tag does not come within the length limit.
-    bool ReadItemBlock(std::string_view name, std::string& block);
     // The block `name` through visit; false, with the fault, for a value the visit could not
     // read or the item outOfRange names afterwards.
     bool ReadItems(std::string_view name, const std::function<void(ItemBlockReader&)>& visit,
                    const std::function<std::string()>& outOfRange);
     // Passes over lines up to the root's closing line; false when the file ends first.
     bool ReadRootEnd();
-    // The number of the first line of the block ReadItemBlock read last.
+    // The number of the first line of the item block read last.
     uint64_t ItemBlockLine() const { return blockLine_; }
     // Records the first fault; always false, for returning it.
     bool Fail(FileFault::Kind kind, uint64_t line, std::string_view item = {});
@@ -63,6 +60,9 @@ public:
 
 private:
     bool CheckHeader();
+    // The lines after the opening tag up to the one with the closing tag, joined by CR LF; false
+    // when the closing tag does not come within the length limit.
+    bool ReadItemBlock(std::string_view name, std::string& block);
     // Passes over lines until one contains "<name>".
     bool FindSection(std::string_view name);
     template <typename Record, typename List>

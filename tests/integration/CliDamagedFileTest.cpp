@@ -86,7 +86,9 @@ TEST_F(CliDamagedFile, EveryCommandRefusesAndLeavesTheFileAsItIs) {
         const test::ProgramResult run = Cli(args);
         EXPECT_EQ(run.status, 1) << args << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << args << "\n" << run.output;
-        if (!c.file.empty()) EXPECT_EQ(test::ReadAll(dir.File(c.file)), before) << args;
+        if (!c.file.empty()) {
+            EXPECT_EQ(test::ReadAll(dir.File(c.file)), before) << args;
+        }
     }
 }
 

@@ -110,7 +110,9 @@ TEST(LimitFileRefusal, CutsAndValuesOutOfRangeAreRefusedWithKeyAndLine) {
         EXPECT_EQ(limits, before) << c.to;
         EXPECT_EQ(fault.kind, c.kind) << c.from << " -> " << c.to << ": " << FileFaultText(fault);
         EXPECT_EQ(fault.item, c.item) << c.to;
-        if (!c.anchor.empty()) EXPECT_EQ(fault.line, LineOf(damaged, c.anchor)) << c.to;
+        if (!c.anchor.empty()) {
+            EXPECT_EQ(fault.line, LineOf(damaged, c.anchor)) << c.to;
+        }
     }
 }
 

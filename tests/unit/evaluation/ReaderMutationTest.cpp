@@ -17,6 +17,7 @@
 #include <regex>
 #include <set>
 
+#include "app/FileFault.h"
 #include "evaluation/LimitValueFile.h"
 #include "evaluation/LimitValues.h"
 #include "measurement/MeasurementFile.h"
@@ -83,7 +84,7 @@ MeasurementData Generated(uint32_t function) {
         CEventRecord event;
         event.Phase = int16_t(1 + i);
         event.StartDateTime = CTimeStamp(2026, 3, 2, 0, 1 + i, 0);
-        event.EndDateTime = CTimeStamp(2026, 3, 2, 0, 2 + i, 500);
+        event.EndDateTime = CTimeStamp(2026, 3, 2, 0, 2 + i, 0, 500);
         event.Val = int16_t(800 + i);
         data.events.Add(event);
     }
@@ -138,6 +139,17 @@ bool Reads(ReaderKind reader, const std::string& path) {
         }
     }
     return false;
+}
+
+std::string Fault(ReaderKind reader, const std::string& path) {
+    FileFault fault;
+    MeasurementData data;
+    CLimitValues limits;
+    CMeasurementJob job;
+    if (reader == ReaderKind::Measurement) ReadMeasurementFile(path, data, &fault);
+    if (reader == ReaderKind::Limits) ReadLimitFile(path, limits, &fault);
+    if (reader == ReaderKind::Job) ReadJobFile(path, job, &fault);
+    return FileFaultText(fault);
 }
 
 const char* SeedFolder(ReaderKind reader) {
@@ -262,7 +274,8 @@ TEST(ReaderMutation, NoDamagedFileReadsAsValid) {
         Mutations mutations(fixture, dir, tally);
         // The undamaged file reads: the readers refuse nothing that is sound.
         dir.Write("whole", fixture.text);
-        ASSERT_TRUE(Reads(fixture.reader, dir.File("whole"))) << fixture.name;
+        ASSERT_TRUE(Reads(fixture.reader, dir.File("whole")))
+            << fixture.name << ": " << Fault(fixture.reader, dir.File("whole"));
         const std::vector<Line> lines = Lines(fixture.text);
         // Cuts at every line end but the last, which is the whole file; a large shipped limit
         // set only at as many as the count asks for beyond the first.

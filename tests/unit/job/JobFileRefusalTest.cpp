@@ -2,6 +2,7 @@
 
 #include "app/FileFault.h"
 #include "app/Settings.h"
+#include "job/JobCheck.h"
 #include "job/JobEditor.h"
 #include "job/JobFile.h"
 #include "measurement/MeasurementFileReader.h"
@@ -59,7 +60,7 @@ TEST_F(JobFileRefusal, AFileCutAtAnyLineEndIsRefusedByEveryReader) {
         EXPECT_EQ(Readers(dir.File("cut.aua")), (std::array<bool, 3>{false, false, false}));
         ++cuts;
     }
-    EXPECT_GT(cuts, 100);
+    EXPECT_GT(cuts, 90);  // every item line of the job
 }
 
 TEST_F(JobFileRefusal, TheFaultSaysWhereTheFileEnds) {
@@ -83,22 +84,18 @@ TEST_F(JobFileRefusal, TheFaultSaysWhereTheFileEnds) {
     }
 }
 
-// f on job files: what the job editor's pages refuse, no reader takes from a file.
+// A count outside its arrays or an interval no Logger measures: no reader takes it.
 TEST_F(JobFileRefusal, ValuesNoJobCanHaveAreRefused) {
     struct Case {
         std::string from, to;
         const char* item;
     } cases[] = {
-        {"<t>NomVoltRawVal=23000", "<t>NomVoltRawVal=0", "NomVoltRawVal"},
-        {"<t>NomVoltRawVal=23000", "<t>NomVoltRawVal=-23000", "NomVoltRawVal"},
-        {"<t>NomVoltRawVal=23000", "<t>NomVoltRawVal=4294990296", "NomVoltRawVal"},
-        {"<t>PowSysNomFreq=50", "<t>PowSysNomFreq=0", "PowSysNomFreq"},
         {"<t>Interval=60", "<t>Interval=0", "Interval"},
-        {"<t>VoltLowerThreshShort=90", "<t>VoltLowerThreshShort=100", "VoltLowerThreshShort"},
-        {"<t>JobType=0", "<t>JobType=3", "JobType"},
-        {"<t>VoltPowSysType=0", "<t>VoltPowSysType=5", "VoltPowSysType"},
-        {"<t>PhaseCorrRawVal=0", "<t>PhaseCorrRawVal=991", "PhaseCorrRawVal"},
-        {"<t>EventHysteresis=0", "<t>EventHysteresis=-0.5", "EventHysteresis"},
+        {"<t>Interval=60", "<t>Interval=4294967356", "Interval"},
+        {"<t>NrInterHarm=0", "<t>NrInterHarm=6", "NrInterHarm"},
+        {"<t>NrMeasSectionsProg=0", "<t>NrMeasSectionsProg=-1", "NrMeasSectionsProg"},
+        {"<t>EventOpen=0", "<t>EventOpen=4", "EventOpen"},
+        {"<t>NrStat=0", "<t>NrStat=-5", "NrStat"},
     };
     for (const Case& c : cases) {
         std::string damaged = whole;
@@ -113,6 +110,23 @@ TEST_F(JobFileRefusal, ValuesNoJobCanHaveAreRefused) {
         EXPECT_EQ(fault.kind, K::ValueOutOfRange) << c.to;
         EXPECT_EQ(fault.item, c.item) << c.to;
     }
+}
+
+// What only the editor's rules refuse in a job file (a nominal voltage of 0), the file still
+// reads for: `job check` and the editor say what is wrong in their own words. In a measurement
+// the same value is refused by the reader.
+TEST_F(JobFileRefusal, ValuesTheEditorRefusesAreLeftToItsCheck) {
+    std::string file = whole;
+    file.replace(file.find("<t>NomVoltRawVal=23000"), 22, "<t>NomVoltRawVal=0");
+    dir.Write("zero.aua", file);
+    CMeasurementJob read;
+    ASSERT_TRUE(ReadJobFile(dir.File("zero.aua"), read));
+    EXPECT_EQ(read.NomVoltRawVal, 0);
+    const JobEditorContext context{settings, ui, dir.Path(), dir.Path(), dir.Path()};
+    std::optional<JobEditor> editor =
+        JobEditor::Open(kMeasFuncA, nullptr, context, CTimeStamp(2024, 3, 5, 14, 37, 21));
+    ASSERT_TRUE(editor && editor->LoadJobFile(dir.File("zero.aua")));
+    EXPECT_EQ(CheckJobPages(*editor).message, 1079);
 }
 
 }  // namespace

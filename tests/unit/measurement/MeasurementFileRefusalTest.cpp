@@ -94,7 +94,7 @@ struct Case {
 std::vector<Case> Cases(const std::string& base) {
     const std::string row = LineStarting(base, "<i>,1,");          // the second interval
     const std::string eventRow = LineStarting(base, "<i>,2,", 2);  // after the intervals'
-    const std::string at = "<i>,1,";
+    const std::string at = "<i>,1,";                               // the second interval's line
     auto item = [](std::string from, std::string to) {
         return [from, to](const std::string& text) { return Replaced(text, from, to); };
     };
@@ -113,9 +113,9 @@ std::vector<Case> Cases(const std::string& base) {
         // a. A damaged row is refused where it stands, not read shifted.
         {"binary bytes inside a row", item(row, binary), K::RowValue, "", binary},
         {"a value too many", item(row, row.substr(0, row.size() - 4) + "7,</i>"), K::RowTooLong,
-         "KelvaroIntervals", row},
+         "KelvaroIntervals", at},
         {"a value missing", item(row, row.substr(0, row.rfind(',', row.size() - 6)) + ",</i>"),
-         K::RowValue, "", row},
+         K::RowValue, "", at},
         {"a letter in a number", rowValue(3, "50x"), K::RowValue, "Freq10min", at},
         {"an empty value", rowValue(3, ""), K::RowValue, "Freq10min", at},
         {"a time that is none", rowValue(2, "2026-3-2 25:0:0.0"), K::RowValue, "DateTime", at},
@@ -205,8 +205,12 @@ TEST(MeasurementFileRefusal, DamageIsRefusedWithItsPlace) {
         FileFault fault;
         EXPECT_FALSE(ReadMeasurementFile(dir.File("m.VXM"), data, &fault)) << c.what;
         EXPECT_EQ(fault.kind, c.kind) << c.what << ": " << FileFaultText(fault);
-        if (*c.item) EXPECT_EQ(fault.item, c.item) << c.what;
-        if (!c.anchor.empty()) EXPECT_EQ(fault.line, LineOf(damaged, c.anchor)) << c.what;
+        if (*c.item) {
+            EXPECT_EQ(fault.item, c.item) << c.what;
+        }
+        if (!c.anchor.empty()) {
+            EXPECT_EQ(fault.line, LineOf(damaged, c.anchor)) << c.what;
+        }
     }
 }
 

@@ -208,7 +208,9 @@ TEST(MeasurementFileSeries, ValuesOutsideTheirFieldAreRefused) {
         damaged.replace(freq + 1, 1, c.value);
         ReadOutcome r = ReadIntervalSection(damaged, 1);
         EXPECT_EQ(r.ok, c.ok) << c.value;
-        if (c.ok) EXPECT_EQ(r.list[0].Freq10min, c.freq10min) << c.value;
+        if (c.ok) {
+            EXPECT_EQ(r.list[0].Freq10min, c.freq10min) << c.value;
+        }
     }
 }
 
