@@ -19,6 +19,12 @@ struct FileFault {
         EndsEarly,        // the file ends inside the section `item`
         LineUnreadable,   // a line too long, or a read failure
         OutOfMemory,      // the rows of the section `item` do not fit in memory
+        NotRegular,       // a device, pipe or folder: nothing a reader could take whole
+        RowTooLong,       // a row of the section `item` has more values than columns
+        RowValue,         // the value of the column `item` is no number of its range
+        TextEncoding,     // the text of the item `item` is not in the file's encoding
+        TooManyRows,      // the section `item` has more rows than its count
+        ValueUnreadable,  // the value of the item `item` is not a number
     };
 
     Kind kind = Kind::None;

@@ -18,7 +18,6 @@
 #include "measurement/IntervalNormalisation.h"
 #include "measurement/MeasurementChannel.h"
 #include "measurement/MeasurementFile.h"
-#include "measurement/MeasurementFileReader.h"
 #include "measurement/RawScaling.h"
 
 namespace varelo {
@@ -74,8 +73,12 @@ int Texts(CliContext& context, Arguments& args) {
     const std::vector<std::string> texts = args.Values("text");
     std::string path;
     if (!OneFile(args, path)) return kExitUsage;
-    CMeasurementJob job;
-    const bool readable = CheckFile(path) && ReadJobFile(path, job);
+    // The whole file is read as for every other command: texts are neither shown from nor
+    // written into a file that is not read whole.
+    MeasurementData data;
+    FileFault fault;
+    const bool readable = ReadMeasurementFile(path, data, &fault);
+    const CMeasurementJob& job = data.job;
     MeasurementTexts wanted = MeasurementTexts::Of(job);
     for (const std::string& t : titles)
         if (!TakeLine(t, wanted.titles)) args.Fail("--title takes N=TEXT with N from 1 to 6");
@@ -83,7 +86,7 @@ int Texts(CliContext& context, Arguments& args) {
         if (!TakeLine(t, wanted.texts)) args.Fail("--text takes N=TEXT with N from 1 to 6");
     if (!args.Problems().empty()) return kExitUsage;
     if (!readable) {
-        ShowReadFailure(context.Ui(), path);
+        ShowReadFailure(context.Ui(), path, &fault);
         return kExitFailed;
     }
     if (const std::string sequence = UnstorableSequence(wanted); !sequence.empty()) {

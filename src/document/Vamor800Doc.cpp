@@ -95,9 +95,8 @@ bool CVamor800Doc::ReadMeasurement(const std::string& path) {
     ui_.SetStatusText(Str(tid::kOpeningFilePleaseWait));
     WaitCursor wait(ui_);
     FileFault fault;
-    bool ok = ReadMeasurementFile(path, data_, fileSha256_, &fault) &&
-              (data_.job.MeasFunc == kMeasFuncA || data_.job.MeasFunc == kMeasFuncP);
-    if (!ok) {
+    // The reader refuses a job of any other function than A and P.
+    if (!ReadMeasurementFile(path, data_, fileSha256_, &fault)) {
         ShowReadFailure(ui_, path, &fault);
         return false;
     }

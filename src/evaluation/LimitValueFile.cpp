@@ -8,6 +8,7 @@
 #include "app/StringTable.h"
 #include "app/TextIds.h"
 #include "app/UserInterface.h"
+#include "evaluation/LimitValueRanges.h"
 #include "evaluation/LimitValues.h"
 #include "measurement/ItemBlock.h"
 #include "measurement/MeasurementFileFormat.h"
@@ -62,22 +63,18 @@ void VisitLimitItems(Visitor& v, Limits& l) {
 
 bool ReadLimitFile(const std::string& path, CLimitValues& target, FileFault* fault) {
     CMeasurementFileReader reader;
-    if (!reader.Open(path)) {
+    CLimitValues limits;
+    // The block and the file's end must be there: a file cut before either would read as a
+    // set without limits, and every value must be one the evaluation can work with.
+    const bool read = reader.Open(path) &&
+                      reader.ReadItems(
+                          file_format::kLimitValues,
+                          [&](ItemBlockReader& items) { VisitLimitItems(items, limits); },
+                          [&] { return LimitValueOutOfRange(limits); }) &&
+                      reader.ReadRootEnd();
+    if (!read) {
         if (fault) *fault = reader.Fault();
         return false;
-    }
-    CLimitValues limits;
-    std::string block;
-    if (reader.ReadItemBlock(file_format::kLimitValues, block)) {  // no block: cleared limits
-        // A block that begins and never ends is a file cut short, not one without limits.
-        if (block.empty()) {
-            if (fault)
-                *fault = {FileFault::Kind::SectionUnclosed, reader.ItemBlockLine() - 1,
-                          std::string(file_format::kLimitValues)};
-            return false;
-        }
-        ItemBlockReader items(block, reader.CodePage());
-        VisitLimitItems(items, limits);
     }
     target = limits;
     return true;

@@ -12,8 +12,9 @@ class Settings;
 class UserInterface;
 
 // Reads a limit value level file into a cleared record; false (target unchanged) when the
-// file cannot be opened or its header is not valid. A missing or empty block reads as a
-// cleared record. Where it failed in fault, if given.
+// file cannot be opened, its header is not valid, its block or its end is missing, or a value
+// is unreadable or outside its sensible range (LimitValueRanges.h). Where it failed in fault,
+// if given.
 bool ReadLimitFile(const std::string& path, CLimitValues& target, FileFault* fault = nullptr);
 // Writes the whole file; false when it cannot be created, the cause in error when given.
 // Negative limits are written as 0.

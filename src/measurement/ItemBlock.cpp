@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/CodePage.h"
 
@@ -14,22 +14,12 @@ namespace {
 constexpr std::string_view kItemEnd = "</t>";
 constexpr int kUtf8 = 65001;
 
-// Optional blanks, sign and decimal digits, as the standard integer conversion takes them.
-bool ParseLeadingInteger(std::string_view text, long long& value, size_t& used) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    size_t digits = i;
-    unsigned long long v = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        if (v < (1ull << 62)) v = v * 10 + unsigned(text[i] - '0');
-        ++i;
-    }
-    used = i;
-    value = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
-    return i > digits;
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
 }
 
 // The part of a text that the reader gives back: what comes before the item's end tag and
@@ -65,54 +55,83 @@ bool ItemBlockReader::NextValue(std::string_view& rest) {
     return true;
 }
 
-bool ItemBlockReader::NextInteger(long long& value) {
+bool ItemBlockReader::Fail(FileFault::Kind kind, std::string_view name) {
+    const uint64_t line =
+        firstLine_ + uint64_t(std::count(block_.begin(), block_.begin() + long(pos_), '\n'));
+    fault_ = {kind, line, std::string(name)};
+    exhausted_ = true;
+    return false;
+}
+
+bool ItemBlockReader::NextField(std::string_view& value) {
     std::string_view rest;
     if (!NextValue(rest)) return false;
-    size_t used = 0;
-    if (!ParseLeadingInteger(rest, value, used)) value = 0;  // no digits converts to 0
-    pos_ += used;
+    const size_t end = std::min(rest.find(kItemEnd), rest.size());
+    value = TrimBlanks(rest.substr(0, end));
+    pos_ += end;
     return true;
 }
 
-bool ItemBlockReader::NextReal(double& value) {
-    std::string_view rest;
-    if (!NextValue(rest)) return false;
+bool ItemBlockReader::NextInteger(std::string_view name, long long& value, long long min,
+                                  long long max) {
+    std::string_view text;
+    if (!NextField(text)) return false;
+    if (text.starts_with('+')) text.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range) return Fail(FileFault::Kind::ValueOutOfRange, name);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return Fail(FileFault::Kind::ValueUnreadable, name);
+    if (value < min || value > max) return Fail(FileFault::Kind::ValueOutOfRange, name);
+    return true;
+}
+
+bool ItemBlockReader::NextReal(std::string_view name, double& value, double max) {
+    std::string_view text;
+    if (!NextField(text)) return false;
+    if (text.starts_with('+')) text.remove_prefix(1);
     // Always "." as the decimal point, whatever the locale.
-    size_t i = 0;
-    while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t'))
-        ++i;
-    if (i < rest.size() && rest[i] == '+') ++i;
-    auto [end, ec] = std::from_chars(rest.data() + i, rest.data() + rest.size(), value);
-    if (ec != std::errc()) {
-        value = 0;
-        return true;
-    }
-    pos_ += size_t(end - rest.data());
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range) return Fail(FileFault::Kind::ValueOutOfRange, name);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return Fail(FileFault::Kind::ValueUnreadable, name);
+    // Not a negated comparison: nan and inf are no value of any field.
+    if (!(std::isfinite(value) && std::fabs(value) <= max))
+        return Fail(FileFault::Kind::ValueOutOfRange, name);
     return true;
 }
 
-void ItemBlockReader::Text(std::string_view, std::string& value) {
+void ItemBlockReader::Text(std::string_view name, std::string& value) {
     std::string_view rest;
     if (!NextValue(rest)) return;
     size_t end = rest.find(kItemEnd);
     // A text without its end tag is empty. A longer text is cut after kMaxTextLength
     // characters, never inside one, and scanning goes on after the part kept: its further "="
-    // then shift the later values, as files written elsewhere expect.
+    // then stand where the next values are looked for, and the block is refused there.
     std::string_view text =
         end == std::string_view::npos ? std::string_view() : rest.substr(0, end);
+    if (codePage_ == kUtf8 && !IsValidUtf8(text)) {
+        Fail(FileFault::Kind::TextEncoding, name);
+        return;
+    }
     // The 8-bit code pages of older files hold one character per byte.
     text = codePage_ == kUtf8 ? Utf8Prefix(text, kMaxTextLength) : text.substr(0, kMaxTextLength);
     pos_ += text.size();
     value = codePage_ == kUtf8 ? std::string(text) : CodePageToUtf8(text, codePage_);
 }
 
-void ItemBlockReader::Time(std::string_view, CTimeStamp& value) {
-    std::string_view rest;
-    if (!NextValue(rest)) return;
+void ItemBlockReader::Time(std::string_view name, CTimeStamp& value) {
+    std::string_view text;
+    if (!NextField(text)) return;
     CTimeStamp t;
-    size_t used = t.ParseFilePrefix(rest);
-    if (used > 0) value = t;
-    pos_ += used;
+    if (!t.ParseFileText(text)) {
+        Fail(FileFault::Kind::ValueUnreadable, name);
+        return;
+    }
+    if (!t.FieldsInFileRange()) {
+        Fail(FileFault::Kind::ValueOutOfRange, name);
+        return;
+    }
+    value = t;
 }
 
 void ItemBlockReader::SegmentTime(std::string_view name, CTimeStamp& value) {
@@ -125,31 +144,46 @@ void ItemBlockReader::SegmentTime(std::string_view name, CTimeStamp& value) {
     value = t;
 }
 
-void ItemBlockReader::Bytes(std::string_view, std::array<uint8_t, 6>& value) {
-    std::string_view rest;
-    if (!NextValue(rest)) return;
+void ItemBlockReader::Bytes(std::string_view name, std::array<uint8_t, 6>& value) {
+    std::string_view text;
+    if (!NextField(text)) return;
     std::array<uint8_t, 6> bytes{};
-    for (size_t i = 0; i < bytes.size() && 2 * i + 1 < rest.size(); ++i) {
-        int hi = HexDigit(rest[2 * i]), lo = HexDigit(rest[2 * i + 1]);
-        if (hi < 0 || lo < 0) break;
+    if (text.size() != 2 * bytes.size()) {
+        Fail(FileFault::Kind::ValueUnreadable, name);
+        return;
+    }
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const int hi = HexDigit(text[2 * i]), lo = HexDigit(text[2 * i + 1]);
+        if (hi < 0 || lo < 0) {
+            Fail(FileFault::Kind::ValueUnreadable, name);
+            return;
+        }
         bytes[i] = uint8_t(hi << 4 | lo);
-        pos_ += 2;
     }
     value = bytes;
 }
 
-void ItemBlockReader::Char(std::string_view, char& value) {
+void ItemBlockReader::Char(std::string_view name, char& value) {
     std::string_view rest;
     if (!NextValue(rest)) return;
-    if (!rest.empty() && !rest.starts_with(kItemEnd)) {
-        value = rest.front();
-        ++pos_;
+    // One byte, whatever it is: the Logger's state letters are written as they come.
+    if (rest.size() < 1 + kItemEnd.size() || rest.substr(1, kItemEnd.size()) != kItemEnd) {
+        Fail(FileFault::Kind::ValueUnreadable, name);
+        return;
     }
+    value = rest.front();
+    ++pos_;
 }
 
 void ItemBlockReader::Discard() {
-    std::string_view rest;
-    NextValue(rest);
+    // Named as the file names it, for the fault: the reader knows no name of its own for it.
+    const size_t eq = block_.find('=', pos_);
+    const size_t open = block_.rfind("<t>", eq);
+    const std::string_view name = eq == std::string_view::npos || open == std::string_view::npos
+                                      ? std::string_view()
+                                      : block_.substr(open + 3, eq - open - 3);
+    long long value;
+    NextInteger(name, value, INT32_MIN, UINT32_MAX);
 }
 
 void ItemBlockWriter::Line(std::string_view name, std::string_view value) {

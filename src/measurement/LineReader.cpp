@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/RegularFile.h"
+
 namespace varelo {
 
 namespace {
@@ -18,7 +20,8 @@ LineReader::~LineReader() {
 
 bool LineReader::Open(const std::string& path, bool hashBytes) {
     Close();
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    notRegular_ = false;
+    fd_ = OpenRegularFile(path, notRegular_);
     if (fd_ < 0) return false;
     buffer_.assign(kChunk, 0);
     pos_ = end_ = 0;

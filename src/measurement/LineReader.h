@@ -24,8 +24,10 @@ public:
     LineReader& operator=(const LineReader&) = delete;
 
     // With hashBytes, every byte is hashed as it is read, on another core, so the digest costs
-    // no second pass and hardly any time.
+    // no second pass and hardly any time. A path that is not a regular file is not opened:
+    // a pipe would block the reader and a device never end (NotRegular).
     bool Open(const std::string& path, bool hashBytes = false);
+    bool NotRegular() const { return notRegular_; }
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
 
@@ -56,6 +58,7 @@ private:
     uint64_t fileOffset_ = 0;  // file offset just after the buffered bytes
     bool eof_ = false;
     bool failed_ = false;
+    bool notRegular_ = false;
     uint64_t lineNumber_ = 0;
     std::unique_ptr<BackgroundSha256> hash_;
     uint64_t hashedTo_ = 0;  // bytes before this offset went into the hash, in order

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app/FileErrorMessage.h"
+#include "app/FileFault.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
 #include "measurement/LineReader.h"
@@ -50,26 +51,26 @@ bool CopyWithNewJob(const std::string& path, const CMeasurementJob& newJob,
     return replaced && !lines.Failed();
 }
 
+// Every section and the file's end: a file is used, or rewritten, only when all of it reads.
 bool ReadContents(CMeasurementFileReader& reader, MeasurementData& data) {
     data.fileVersion = reader.Version();
-    if (!reader.ReadLoggerInfo(data.logger) || !reader.ReadJob(data.job)) return false;
-    if (!HasSeries(data.job)) return true;
+    if (!reader.ReadLoggerInfo(data.logger) || !reader.ReadJob(data.job, true)) return false;
+    // Only these functions have series; a job without one is no measurement.
+    if (!HasSeries(data.job))
+        return reader.Fail(FileFault::Kind::ValueOutOfRange, reader.ItemBlockLine(), "MeasFunc");
     return reader.ReadIntervals(data.job, data.intervals) &&
            reader.ReadStatistics(data.job, data.statistics) &&
-           reader.ReadEvents(data.job, data.events);
+           reader.ReadEvents(data.job, data.events) && reader.ReadRootEnd();
 }
 
-// Any other file is read completely and written anew in the newest version.
-bool RewriteWithNewJob(const std::string& path, const CMeasurementJob& newJob,
+// Any other file, read completely, is written anew in the newest version.
+void RewriteWithNewJob(const MeasurementData& data, const CMeasurementJob& newJob,
                        CMeasurementFileWriter& writer) {
-    MeasurementData data;
-    if (!ReadMeasurementFile(path, data)) return false;
     writer.WriteLoggerInfo(data.logger);
     writer.WriteJob(newJob);
     // The old job says how the series were read; the statistics are written for every
     // function, since a file without them cannot be read again.
     writer.WriteSeries(data.job, data.intervals, data.statistics, data.events);
-    return true;
 }
 
 }  // namespace
@@ -102,6 +103,13 @@ bool WriteMeasurementFile(const std::string& path, const MeasurementData& data) 
 }
 
 bool ReplaceJob(const std::string& path, const CMeasurementJob& newJob, UserInterface& ui) {
+    // The whole file first: copying the lines of a damaged one would keep its damage under a
+    // new job, and a cut one would be completed with defaults.
+    MeasurementData data;
+    if (FileFault fault; !ReadMeasurementFile(path, data, &fault)) {
+        ShowReadFailure(ui, path, &fault);
+        return false;
+    }
     CMeasurementFileReader reader;
     bool ok = reader.Open(path);
     bool current =
@@ -116,8 +124,8 @@ bool ReplaceJob(const std::string& path, const CMeasurementJob& newJob, UserInte
         ShowFileError(ui, writer.Error(), path);
         return false;
     }
-    if (!(current ? CopyWithNewJob(path, newJob, writer)
-                  : RewriteWithNewJob(path, newJob, writer))) {
+    if (!current) RewriteWithNewJob(data, newJob, writer);
+    if (current && !CopyWithNewJob(path, newJob, writer)) {
         writer.Abandon();
         ShowReadFailure(ui, path);
         return false;

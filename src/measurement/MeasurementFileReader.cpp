@@ -1,10 +1,12 @@
 #include "measurement/MeasurementFileReader.h"
 
 #include <cctype>
+#include <functional>
 
 #include "measurement/EventList.h"
 #include "measurement/IntervalList.h"
 #include "measurement/ItemBlock.h"
+#include "measurement/JobValueRanges.h"
 #include "measurement/LoggerInfo.h"
 #include "measurement/MeasurementFileFormat.h"
 #include "measurement/MeasurementItems.h"
@@ -41,26 +43,22 @@ std::string Tag(std::string_view name, bool closing) {
     return std::string(closing ? "</" : "<") + std::string(name) + ">";
 }
 
-// Everything that reads a job indexes its channels and segments with these counts and steps
-// through time by its interval, so a file that counts more than there are, or fewer than none,
-// or whose interval no job can have, cannot be read. The item out of range, or none.
-std::string_view CountOutOfRange(const CMeasurementJob& job) {
-    if (job.NrInterHarm < 0 || job.NrInterHarm > kInterharmonicCount) return "NrInterHarm";
-    if (job.NrMeasSectionsProg < 0 || job.NrMeasSectionsProg > kMeasSectionCount)
-        return "NrMeasSectionsProg";
-    if (job.Interval < kJobIntervalMin || job.Interval > kJobIntervalMax) return "Interval";
-    return {};
-}
-
 // The line of the item "name=" in a block that starts at firstLine; the block's first line
 // when the item is not there.
 uint64_t ItemLine(std::string_view block, uint64_t firstLine, std::string_view name) {
-    const size_t at = block.find(std::string(name) + "=");
+    const size_t at = block.find("<t>" + std::string(name) + "=");
     if (at == std::string_view::npos) return firstLine;
     uint64_t line = firstLine;
     for (size_t lf = block.find('\n'); lf < at; lf = block.find('\n', lf + 1))
         ++line;
     return line;
+}
+
+// The title of a row's column for a fault; the section's name for a discarded one.
+std::string ColumnLabel(std::span<const RecordColumn> columns, size_t index,
+                        std::string_view section) {
+    const std::string name = index < columns.size() ? ColumnName(columns[index]) : std::string();
+    return name.empty() ? std::string(section) : name;
 }
 
 }  // namespace
@@ -79,7 +77,10 @@ bool CMeasurementFileReader::Open(const std::string& path, bool hashBytes) {
     version_ = 0;
     codePage_ = ff::kAnsiCodePage;
     fault_ = {};
-    if (!lines_.Open(path, hashBytes)) return false;
+    if (!lines_.Open(path, hashBytes)) {
+        if (lines_.NotRegular()) Fail(FileFault::Kind::NotRegular, 0);
+        return false;
+    }
     if (CheckHeader()) return true;
     lines_.Close();
     return false;
@@ -128,35 +129,55 @@ bool CMeasurementFileReader::ReadItemBlock(std::string_view name, std::string& b
         if (line.find(closing) != std::string_view::npos) return true;
         if (block.size() > ff::kMaxItemBlockLength) break;
     }
+    // A block without its closing tag is a file cut short or damaged: its values, and the
+    // defaults standing in for the missing ones, would be taken for the file's.
     if (lines_.Failed()) return FailAtEnd(FileFault::Kind::LineUnreadable, {});
-    // No closing tag: the block counts as empty and reading goes on after the opening tag.
-    block.clear();
-    return lines_.Return(afterTag);
+    return Fail(FileFault::Kind::SectionUnclosed, afterTag.lineNumber, name);
+}
+
+bool CMeasurementFileReader::ReadItems(std::string_view name,
+                                       const std::function<void(ItemBlockReader&)>& visit,
+                                       const std::function<std::string()>& outOfRange) {
+    std::string block;
+    if (!ReadItemBlock(name, block)) return false;
+    ItemBlockReader reader(block, codePage_, blockLine_);
+    visit(reader);
+    if (const FileFault& fault = reader.Fault(); fault)
+        return Fail(fault.kind, fault.line, fault.item);
+    const std::string item = outOfRange();
+    if (item.empty()) return true;
+    return Fail(FileFault::Kind::ValueOutOfRange, ItemLine(block, blockLine_, item), item);
+}
+
+bool CMeasurementFileReader::ReadRootEnd() {
+    const std::string closing = Tag(ff::kRoot, true);
+    std::string_view line;
+    while (lines_.Next(line)) {
+        if (Trim(line) == closing) return true;
+    }
+    return FailAtEnd(FileFault::Kind::EndsEarly, ff::kRoot);
 }
 
 bool CMeasurementFileReader::ReadLoggerInfo(CLoggerInfo& info) {
-    std::string block;
-    if (!ReadItemBlock(ff::kConfiguration, block)) return false;
-    ItemBlockReader reader(block, codePage_);
-    VisitLoggerInfoItems(reader, info);
-    return true;
+    return ReadItems(
+        ff::kConfiguration, [&](ItemBlockReader& reader) { VisitLoggerInfoItems(reader, info); },
+        [&] { return std::string(LoggerInfoOutOfRange(info)); });
 }
 
-bool CMeasurementFileReader::ReadJob(CMeasurementJob& job) {
-    std::string block;
-    if (!ReadItemBlock(ff::kJob, block)) return false;
-    ItemBlockReader reader(block, codePage_);
-    int phNrCurrTransducer = job.VoltPowSysType == kPowSysTwoElementDelta ? 1 : 0;
-    VisitJobItems(reader, job, version_, phNrCurrTransducer);
-    // Older files tell Delta from 2-Element Delta by the number of current transducers.
-    if (version_ < kFileVersion102 &&
-        (job.VoltPowSysType == kPowSysDelta || job.VoltPowSysType == kPowSysTwoElementDelta)) {
-        job.VoltPowSysType = phNrCurrTransducer == 1 ? kPowSysTwoElementDelta : kPowSysDelta;
-    }
-    const std::string_view outOfRange = CountOutOfRange(job);
-    if (outOfRange.empty()) return true;
-    return Fail(FileFault::Kind::ValueOutOfRange, ItemLine(block, blockLine_, outOfRange),
-                outOfRange);
+bool CMeasurementFileReader::ReadJob(CMeasurementJob& job, bool ofMeasurement) {
+    return ReadItems(
+        ff::kJob,
+        [&](ItemBlockReader& reader) {
+            int phNrCurrTransducer = job.VoltPowSysType == kPowSysTwoElementDelta ? 1 : 0;
+            VisitJobItems(reader, job, version_, phNrCurrTransducer);
+            // Older files tell Delta from 2-Element Delta by the number of current transducers.
+            if (version_ < kFileVersion102 && (job.VoltPowSysType == kPowSysDelta ||
+                                               job.VoltPowSysType == kPowSysTwoElementDelta)) {
+                job.VoltPowSysType =
+                    phNrCurrTransducer == 1 ? kPowSysTwoElementDelta : kPowSysDelta;
+            }
+        },
+        [&] { return std::string(JobValueOutOfRange(job, ofMeasurement)); });
 }
 
 template <typename Record, typename List>
@@ -173,17 +194,22 @@ bool CMeasurementFileReader::ReadSeries(std::string_view name,
     }
     std::string closing = Tag(name, true);
     Record record;
-    for (uint64_t n = 0; n < rows; ++n) {
+    // Fewer rows than the count are a measurement with gaps; more are a count gone wrong.
+    for (uint64_t n = 0;; ++n) {
         if (!lines_.Next(line)) return FailAtEnd(K::EndsEarly, name);
-        switch (row_codec::Parse(line, closing, columns, realCounters, record)) {
+        size_t bad = 0;
+        switch (row_codec::Parse(line, closing, columns, realCounters, record, bad)) {
             case row_codec::Result::End: return true;
             case row_codec::Result::Bad: return Fail(K::RowUnreadable, lines_.LineNumber(), name);
+            case row_codec::Result::TooLong: return Fail(K::RowTooLong, lines_.LineNumber(), name);
+            case row_codec::Result::BadValue:
+                return Fail(K::RowValue, lines_.LineNumber(), ColumnLabel(columns, bad, name));
             case row_codec::Result::Row: break;
         }
+        if (n >= rows) return Fail(K::TooManyRows, lines_.LineNumber(), name);
         if (finish) finish(record, job);
         if (!list.Add(record)) return Fail(K::OutOfMemory, lines_.LineNumber(), name);
     }
-    return true;  // rows beyond the announced number are passed over by the next search
 }
 
 bool CMeasurementFileReader::ReadIntervals(const CMeasurementJob& job, CIntervalList& list) {
@@ -219,7 +245,12 @@ bool CheckFile(const std::string& path) {
 
 bool ReadJobFile(const std::string& path, CMeasurementJob& job, FileFault* fault) {
     CMeasurementFileReader reader;
-    if (reader.Open(path) && reader.ReadJob(job)) return true;
+    // Whatever follows the job, the file must end as it was written.
+    CMeasurementJob read = job;
+    if (reader.Open(path) && reader.ReadJob(read) && reader.ReadRootEnd()) {
+        job = read;
+        return true;
+    }
     if (fault) *fault = reader.Fault();
     return false;
 }

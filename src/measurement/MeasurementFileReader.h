@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@ class CMeasurementJob;
 class CIntervalList;
 class CStatisticList;
 class CEventList;
+class ItemBlockReader;
 
 // Reads the measurement data file container: header check, sections found by their tag,
 // item blocks taken by position, record series. Every read returns false on a format error.
@@ -32,18 +34,24 @@ public:
     // Where and why the first read that failed gave up.
     const FileFault& Fault() const { return fault_; }
 
+    // Also false for a value no Logger reports (JobValueRanges.h).
     bool ReadLoggerInfo(CLoggerInfo& info);
-    // Also false for a job that counts more channels or segments than it has, or fewer than none.
-    bool ReadJob(CMeasurementJob& job);
-    // The series, at most as many rows as the job announces; a list holds only what was read.
+    // Also false for a value no job can have (a count outside its arrays, an interval no Logger
+    // measures) and, for the job of a measurement, no measurement (JobValueRanges.h).
+    bool ReadJob(CMeasurementJob& job, bool ofMeasurement = false);
+    // The series, at most as many rows as the job announces and then the section's closing tag;
+    // a list holds only what was read.
     bool ReadIntervals(const CMeasurementJob& job, CIntervalList& list);
     bool ReadStatistics(const CMeasurementJob& job, CStatisticList& list);
     bool ReadEvents(const CMeasurementJob& job, CEventList& list);
 
-    // The lines after the opening tag up to the one with the closing tag, joined by CR LF;
-    // empty when the closing tag does not come within the length limit.
-    bool ReadItemBlock(std::string_view name, std::string& block);
-    // The number of the first line of the block ReadItemBlock read last.
+    // The block `name` through visit; false, with the fault, for a value the visit could not
+    // read or the item outOfRange names afterwards.
+    bool ReadItems(std::string_view name, const std::function<void(ItemBlockReader&)>& visit,
+                   const std::function<std::string()>& outOfRange);
+    // Passes over lines up to the root's closing line; false when the file ends first.
+    bool ReadRootEnd();
+    // The number of the first line of the item block read last.
     uint64_t ItemBlockLine() const { return blockLine_; }
     // Records the first fault; always false, for returning it.
     bool Fail(FileFault::Kind kind, uint64_t line, std::string_view item = {});
@@ -52,6 +60,9 @@ public:
 
 private:
     bool CheckHeader();
+    // The lines after the opening tag up to the one with the closing tag, joined by CR LF; false
+    // when the closing tag does not come within the length limit.
+    bool ReadItemBlock(std::string_view name, std::string& block);
     // Passes over lines until one contains "<name>".
     bool FindSection(std::string_view name);
     template <typename Record, typename List>

@@ -1,7 +1,8 @@
 #include "measurement/RowCodec.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstring>
+#include <cstdint>
 
 #include "measurement/EventRecord.h"
 #include "measurement/IntervalRecord.h"
@@ -15,28 +16,67 @@ namespace {
 constexpr std::string_view kOpen = "<i>";
 constexpr std::string_view kClose = "</i>";
 
-// The standard integer conversion: blanks, sign, digits; no digits gives 0.
-int64_t ParseInteger(const char* p, const char* end) {
-    while (p < end && (*p == ' ' || *p == '\t'))
-        ++p;
-    bool negative = false;
-    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
-    uint64_t v = 0;
-    while (p < end && unsigned(*p - '0') < 10) {
-        if (v < (1ull << 60)) v = v * 10 + unsigned(*p - '0');
-        ++p;
-    }
-    return negative ? -int64_t(v) : int64_t(v);
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
 }
 
-int64_t ParseRealTruncated(const char* p, const char* end) {
-    while (p < end && (*p == ' ' || *p == '\t'))
-        ++p;
-    if (p < end && *p == '+') ++p;
+// The whole value as a decimal integer: blanks around it and a plus sign are allowed.
+bool ParseInteger(std::string_view text, int64_t& value) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// A counter of a statistic row: a finite real, truncated.
+bool ParseRealCounter(std::string_view text, int64_t& value) {
+    if (text.starts_with('+')) text.remove_prefix(1);
     double v = 0;
-    auto [next, ec] = std::from_chars(p, end, v);
-    if (ec != std::errc() || !(v > -9.2e18 && v < 9.2e18)) return 0;
-    return int64_t(v);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !(v > -1e18 && v < 1e18))
+        return false;
+    value = int64_t(v);
+    return true;
+}
+
+struct ValueRange {
+    int64_t min, max;
+};
+
+// What a column's value may be. Unsigned 16-bit fields are written as the signed value of
+// their bits; the row number counts from 0; a discarded value of an older version is some
+// 32-bit number.
+ValueRange RangeOf(ColumnType type) {
+    switch (type) {
+        case ColumnType::Number: return {0, INT32_MAX};
+        case ColumnType::Int16: return {INT16_MIN, INT16_MAX};
+        case ColumnType::UInt16: return {INT16_MIN, UINT16_MAX};
+        case ColumnType::UInt32: return {0, UINT32_MAX};
+        default: return {INT32_MIN, UINT32_MAX};
+    }
+}
+
+template <typename Record>
+bool TakeValue(std::string_view text, const RecordColumn& column, bool realCounters,
+               Record& record) {
+    text = TrimBlanks(text);
+    if (column.type == ColumnType::TimeStamp) {
+        CTimeStamp t;
+        if (!t.ParseFileText(text) || !t.FieldsInFileRange()) return false;
+        SetColumnTimeStamp(record, column, t);
+        return true;
+    }
+    int64_t value = 0;
+    // Counters of statistic rows are reals, but nearly always whole.
+    if (!ParseInteger(text, value) && !(realCounters && ParseRealCounter(text, value)))
+        return false;
+    const ValueRange range = RangeOf(column.type);
+    if (value < range.min || value > range.max) return false;
+    SetColumnValue(record, column, value);
+    return true;
 }
 
 void AppendInteger(std::string& line, int64_t value) {
@@ -50,7 +90,8 @@ void AppendInteger(std::string& line, int64_t value) {
 
 template <typename Record>
 Result Parse(std::string_view line, std::string_view closingTag,
-             std::span<const RecordColumn> columns, bool realCounters, Record& record) {
+             std::span<const RecordColumn> columns, bool realCounters, Record& record,
+             size_t& badColumn) {
     if (line == closingTag) return Result::End;
     if (line.size() <= kOpen.size() + kClose.size() || !line.starts_with(kOpen) ||
         !line.ends_with(kClose))
@@ -58,47 +99,24 @@ Result Parse(std::string_view line, std::string_view closingTag,
     std::string_view content =
         line.substr(kOpen.size(), line.size() - kOpen.size() - kClose.size());
     if (content.front() != ',') return Result::Bad;
+    content.remove_prefix(1);
     record = Record();
-    // One pass over the values: p stands on the comma before the next value.
-    const char* p = content.data();
-    const char* end = p + content.size();
-    for (const RecordColumn& column : columns) {
-        if (p >= end) break;  // no further comma: the row has ended
-        const char* value = ++p;
-        if (column.type == ColumnType::TimeStamp) {
-            const char* valueEnd =
-                static_cast<const char*>(std::memchr(value, ',', size_t(end - value)));
-            if (!valueEnd) valueEnd = end;
-            CTimeStamp t;
-            if (t.ParseFilePrefix(std::string_view(value, size_t(valueEnd - value))) > 0)
-                SetColumnTimeStamp(record, column, t);
-            p = valueEnd;
-            continue;
+    // Each value ends at its comma; the last comma may be left out.
+    size_t count = 0;
+    while (!content.empty()) {
+        if (count == columns.size()) return Result::TooLong;
+        const size_t comma = std::min(content.find(','), content.size());
+        if (!TakeValue(content.substr(0, comma), columns[count], realCounters, record)) {
+            badColumn = count;
+            return Result::BadValue;
         }
-        // Integers: sign and digits, read where they stand; anything else up to the next comma
-        // is passed over. Counters of statistic rows are reals, but nearly always whole.
-        // The row's "</i>" follows the content, so the scan stops at its "<" without a bound
-        // check; a number too long for 64 bits only wraps, it is stored in 16 or 32 bits.
-        bool negative = false;
-        if (*p == '-' || *p == '+') negative = *p++ == '-';
-        uint64_t v = 0;
-        for (unsigned digit; (digit = unsigned(*p - '0')) < 10; ++p)
-            v = v * 10 + digit;
-        if (p < end && *p != ',') {
-            if (realCounters || *value == ' ' || *value == '\t') {  // the slow, general way
-                const char* valueEnd =
-                    static_cast<const char*>(std::memchr(value, ',', size_t(end - value)));
-                if (!valueEnd) valueEnd = end;
-                int64_t parsed = realCounters ? ParseRealTruncated(value, valueEnd)
-                                              : ParseInteger(value, valueEnd);
-                negative = parsed < 0;
-                v = uint64_t(negative ? -parsed : parsed);
-            }
-            const char* comma = static_cast<const char*>(std::memchr(p, ',', size_t(end - p)));
-            p = comma ? comma : end;
-        }
-        if (column.type != ColumnType::Number && column.type != ColumnType::Skip)
-            SetColumnValue(record, column, negative ? -int64_t(v) : int64_t(v));
+        ++count;
+        content.remove_prefix(std::min(comma + 1, content.size()));
+    }
+    // A row of its number alone stands for an all-zero record; any other short row lost values.
+    if (count != columns.size() && count != 1) {
+        badColumn = count;
+        return Result::BadValue;
     }
     return Result::Row;
 }
@@ -138,11 +156,11 @@ std::string TitleLine(std::span<const RecordColumn> columns) {
 }
 
 template Result Parse(std::string_view, std::string_view, std::span<const RecordColumn>, bool,
-                      CIntervalRecord&);
+                      CIntervalRecord&, size_t&);
 template Result Parse(std::string_view, std::string_view, std::span<const RecordColumn>, bool,
-                      CStatisticSegment&);
+                      CStatisticSegment&, size_t&);
 template Result Parse(std::string_view, std::string_view, std::span<const RecordColumn>, bool,
-                      CEventRecord&);
+                      CEventRecord&, size_t&);
 template void Format(const CIntervalRecord&, int, std::span<const RecordColumn>, bool,
                      std::string&);
 template void Format(const CStatisticSegment&, int, std::span<const RecordColumn>, bool,

@@ -59,11 +59,6 @@ public:
     // Reads a text that is exactly the file form, plain numbers within 16 bits; false (and
     // *this unchanged) when it is not one. Without ".millisecond" the milliseconds are 0.
     bool ParseFileText(std::string_view text);
-    // Reads the file form at the start of text as the file readers take it: each number
-    // after optional blanks and a sign, kept in 16 bits; without ".millisecond" the
-    // milliseconds are 0. Returns the characters used; 0, with *this unchanged, when the
-    // text does not start with a timestamp.
-    size_t ParseFilePrefix(std::string_view text);
     // Date and time in the regional format of the current locale.
     std::string DisplayDate() const;
     std::string DisplayTime() const;
@@ -74,6 +69,10 @@ public:
     static int DaysInMonth(int year, int month);
     // Month 1-12, day within the month, hour 0-23, minute and second 0-59.
     bool IsValidDateTime() const;
+    // Every field within what a file's time can hold: year 0-9999, month 0-12, day 0-31 (a
+    // zero time has zeros, a weekly segment its weekday in the day), hour 0-23, minute and
+    // second 0-59, millisecond 0-999.
+    bool FieldsInFileRange() const;
 };
 
 // A number of seconds split as a time span; all parts carry the sign of the whole.

@@ -37,7 +37,8 @@ std::string UserDataFolder() {
 }
 
 OsError FileOpenError(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting for the writer of a pipe: its readers refuse it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return OsError::FromErrno(errno);
     ::close(fd);
     return OsError::None();

@@ -1,9 +1,6 @@
 #include "platform/WireTrace.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include "platform/RegularFile.h"
 
 namespace varelo {
 
@@ -61,14 +58,14 @@ bool WireTrace::Parse(std::string_view text, WireTrace& trace, WireTraceError& e
 }
 
 bool WireTrace::Read(const std::string& path, WireTrace& trace, WireTraceError& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string content;
+    int osError = 0;
+    const RegularFileError read = ReadRegularFile(path, kMaxFileSize, content, osError);
+    if (read != RegularFileError::None) {
         trace = {};
-        return Fail(error, 0, std::strerror(errno));
+        return Fail(error, 0, RegularFileErrorText(read, osError, kMaxFileSize));
     }
-    std::ostringstream content;
-    content << file.rdbuf();
-    return Parse(content.str(), trace, error);
+    return Parse(content, trace, error);
 }
 
 }  // namespace varelo

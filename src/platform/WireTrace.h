@@ -23,6 +23,9 @@ struct WireTrace {
     std::vector<size_t> lines;  // the line of each event
     bool ended = false;         // the session wrote its end line
 
+    // The largest trace read: a week of a Logger talking without pause is a few hundred MB.
+    static constexpr size_t kMaxFileSize = size_t(1) << 30;
+
     // False with the first error; events holds what came before it.
     static bool Parse(std::string_view text, WireTrace& trace, WireTraceError& error);
     static bool Read(const std::string& path, WireTrace& trace, WireTraceError& error);

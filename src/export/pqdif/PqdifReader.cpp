@@ -3,10 +3,9 @@
 #include <zlib.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "export/pqdif/PqdifWriter.h"
+#include "platform/RegularFile.h"
 
 namespace varelo::pqdif {
 
@@ -234,17 +233,14 @@ bool ReadPqdif(std::span<const uint8_t> file, std::vector<Record>& records, std:
 }
 
 bool ReadPqdifFile(const std::string& path, std::vector<Record>& records, std::string& fault) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fault = path + ": the file cannot be opened";
+    std::string content;
+    int osError = 0;
+    const RegularFileError read = ReadRegularFile(path, kMaxFileSize, content, osError);
+    if (read != RegularFileError::None) {
+        fault = path + ": " + RegularFileErrorText(read, osError, kMaxFileSize);
         return false;
     }
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                     std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        fault = path + ": the file cannot be read";
-        return false;
-    }
+    const std::vector<uint8_t> bytes(content.begin(), content.end());
     if (ReadPqdif(bytes, records, fault)) return true;
     fault = path + ": " + fault;
     return false;

@@ -25,6 +25,8 @@ struct Record {
 // and a damaged size field cannot make the reader take more memory than this.
 inline constexpr size_t kMaxBodySize = size_t(64) << 20;
 inline constexpr int kMaxDepth = 32;
+// Largest file a reader takes into memory; its links are 32-bit offsets in any case.
+inline constexpr size_t kMaxFileSize = size_t(1) << 30;
 
 // Reads every record of a file held in memory. Every length, count, link and checksum is
 // checked against the bytes there are; false with the reason and its place in fault.

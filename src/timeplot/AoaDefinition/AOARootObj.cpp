@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 #include "timeplot/AoaDefinition/AoaArchiveWriter.h"
 #include "timeplot/AoaDefinition/AoaObList.h"
 
@@ -14,28 +14,38 @@ namespace varelo {
 namespace {
 
 constexpr size_t kDirectoryEntrySize = 12;
+// Definitions are a few kilobytes; a file far beyond this is no definition file.
+constexpr size_t kMaxFileSize = size_t(16) << 20;
 
 void PutU32(std::string& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         bytes[at + size_t(i)] = char(value >> (8 * i));
 }
 
-// The file's bytes; NotFound for a missing file or a path that names none.
+// The file's bytes; NotFound for a missing file or a path that names none (a folder). A
+// pipe or device is refused: reading one would wait or never end.
 AoaReadError ReadBytes(const std::string& path, std::vector<uint8_t>& bytes, OsError* osError) {
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        const int err = errno;
-        if (err == 0 || err == ENOENT || err == ENOTDIR || err == ENAMETOOLONG || err == EISDIR)
-            return AoaReadError::NotFound;
-        if (osError) *osError = OsError::FromErrno(err);
-        return AoaReadError::FileError;
+    std::error_code ignored;
+    if (path.empty() || std::filesystem::is_directory(path, ignored)) return AoaReadError::NotFound;
+    std::string content;
+    int err = 0;
+    switch (ReadRegularFile(path, kMaxFileSize, content, err)) {
+        case RegularFileError::None: break;
+        case RegularFileError::CannotOpen:
+            if (err == ENOENT || err == ENOTDIR || err == ENAMETOOLONG)
+                return AoaReadError::NotFound;
+            [[fallthrough]];
+        case RegularFileError::CannotRead:
+            if (osError) *osError = OsError::FromErrno(err ? err : EIO);
+            return AoaReadError::FileError;
+        case RegularFileError::NotRegular:
+            if (osError) *osError = OsError::NotARegularFile();
+            return AoaReadError::FileError;
+        case RegularFileError::TooLarge:
+            if (osError) *osError = OsError::FromErrno(EFBIG);
+            return AoaReadError::FileError;
     }
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        if (osError) *osError = OsError::FromErrno(errno ? errno : EIO);
-        return AoaReadError::FileError;
-    }
+    bytes.assign(content.begin(), content.end());
     return AoaReadError::None;
 }
 

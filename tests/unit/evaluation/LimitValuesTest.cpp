@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/FileFault.h"
 #include "app/Settings.h"
 #include "app/StringTable.h"
 #include "evaluation/LimitValueFile.h"
@@ -100,31 +101,41 @@ TEST(LimitValueFile, WriteReadRoundTripAndNegativeLimits) {
               std::string::npos);
 }
 
-TEST(LimitValueFile, ValuesAreTakenByPosition) {
+// Values are taken by position. One that lands in a field it cannot be (a real in an integer,
+// a text's tail in the nominal frequency) makes the file unreadable instead of read shifted.
+TEST(LimitValueFile, ValuesAreTakenByPositionAndAShiftedOneIsRefused) {
     test::TempDir dir;
+    using K = FileFault::Kind;
     struct Case {
         std::string content;
+        K fault;  // None: read
+        const char* item;
         int16_t nrEvents;
         float nminus95;
     } cases[] = {
         {Header() + "<KelvaroLimitValues>\r\n<t>Text=a</t><t>F=60</t><t>V=1</t><t>I=1</t>"
-                    "<t>NrEvents=12</t><t>N=7.5</t>\r\n</KelvaroLimitValues>\r\n",
-         12, 7.5f},
-        // Names are not looked at: swapped lines land in the other fields.
+                    "<t>NrEvents=12</t><t>N=7.5</t>\r\n</KelvaroLimitValues>\r\n</Vamor>\r\n",
+         K::None, "", 12, 7.5f},
+        // Names are not looked at: swapped lines put 7.5 into the number of events.
         {Header() + "<KelvaroLimitValues>\r\n<t>Text=a</t><t>F=60</t><t>V=1</t><t>I=1</t>"
-                    "<t>NminusTol95=7.5</t><t>NrEvents=12</t>\r\n</KelvaroLimitValues>\r\n",
-         7, 12},
-        // A text longer than 360 characters is cut; its later "=" shift every value by one.
+                    "<t>NminusTol95=7.5</t><t>NrEvents=12</t>\r\n</KelvaroLimitValues>\r\n"
+                    "</Vamor>\r\n",
+         K::ValueUnreadable, "NrEvents", 0, 0},
+        // A text longer than 360 characters is cut; its later "=" would shift every value.
         {Header() + "<KelvaroLimitValues>\r\n<t>Text=" + std::string(360, 'x') +
              "=9</t><t>F=60</t><t>V=1</t><t>I=1</t><t>NrEvents=12</t>\r\n"
-             "</KelvaroLimitValues>\r\n",
-         1, 12},
-        {Header() + "</Vamor>\r\n", 0, 0},  // no block: all limits 0
+             "</KelvaroLimitValues>\r\n</Vamor>\r\n",
+         K::ValueOutOfRange, "PowSysNomFreq", 0, 0},
+        {Header() + "</Vamor>\r\n", K::SectionMissing, "KelvaroLimitValues", 0, 0},
     };
     for (const auto& c : cases) {
         dir.Write("l.gwd", c.content);
         CLimitValues l;
-        ASSERT_TRUE(ReadLimitFile(dir.File("l.gwd"), l));
+        FileFault fault;
+        EXPECT_EQ(ReadLimitFile(dir.File("l.gwd"), l, &fault), c.fault == K::None)
+            << c.content.substr(0, 200);
+        EXPECT_EQ(fault.kind, c.fault) << c.content.substr(0, 200);
+        EXPECT_EQ(fault.item, c.item);
         EXPECT_EQ(l.NrEvents, c.nrEvents) << c.content.substr(0, 200);
         EXPECT_EQ(l.NminusTol95, c.nminus95) << c.content.substr(0, 200);
     }
@@ -148,8 +159,8 @@ constexpr std::string_view kHan = "\xE4\xB8\xAD";  // one Chinese character, thr
 constexpr std::string_view kUmlaut = "\xC3\xB6";   // two bytes
 
 // A text is read up to 360 characters, however many bytes they take. Only a longer text is
-// cut, and then its further "=" shift the later values: the nominal frequency reads the rest
-// of the text (0) and the histogram share takes the voltage unbalance (2).
+// cut, and then its further "=" would shift the later values: the nominal frequency would read
+// the rest of the text, so the file is refused.
 TEST(LimitValueFile, TextsAreReadByCharacters) {
     test::TempDir dir;
     CLimitValues defaults;
@@ -168,7 +179,6 @@ TEST(LimitValueFile, TextsAreReadByCharacters) {
         {"146 Chinese characters, an = among the last", Repeat(kHan, 140) + "=" + Repeat(kHan, 5),
          Repeat(kHan, 140) + "=" + Repeat(kHan, 5), 50, 95},
         {"exactly 360 characters", Repeat(kUmlaut, 359) + "=", Repeat(kUmlaut, 359) + "=", 50, 95},
-        {"361 characters", Repeat(kUmlaut, 360) + "=", Repeat(kUmlaut, 360), 0, 2},
     };
     for (const Case& c : cases) {
         std::string content = file;
@@ -180,6 +190,14 @@ TEST(LimitValueFile, TextsAreReadByCharacters) {
         EXPECT_EQ(read.PowSysNomFreq, c.nominalFrequency) << c.name;
         EXPECT_EQ(read.Histogram, c.histogram) << c.name;
     }
+    std::string content = file;
+    content.replace(content.find(emptyText), emptyText.size(),
+                    "<t>Text=" + Repeat(kUmlaut, 360) + "=</t>");
+    dir.Write("l.gwd", content);
+    CLimitValues read;
+    FileFault fault;
+    EXPECT_FALSE(ReadLimitFile(dir.File("l.gwd"), read, &fault)) << "361 characters";
+    EXPECT_EQ(fault.item, "PowSysNomFreq");
 }
 
 // The writer writes no more of a text than reads back, so a long text never shifts a value.
@@ -218,7 +236,7 @@ TEST(LimitValueFile, AnsiDeclarationAndBadHeaders) {
     dir.Write("ansi.gwd", Header("<?xml version=\"1.0\"?>") +
                               "<KelvaroLimitValues>\r\n<t>Text=Gr\xFC\xDF"
                               "e</t>\r\n"
-                              "</KelvaroLimitValues>\r\n");
+                              "</KelvaroLimitValues>\r\n</Vamor>\r\n");
     CLimitValues l;
     ASSERT_TRUE(ReadLimitFile(dir.File("ansi.gwd"), l));
     EXPECT_EQ(l.Text,
@@ -256,9 +274,8 @@ TEST(LimitValueFile, LoadCurrentLimitsReportsMissingAndBrokenFiles) {
 }
 
 // A file cut short inside its limit block would read as all limits 0 and evaluate nothing;
-// it is refused as a broken file. A file without the block at all still reads as cleared
-// limits.
-TEST(LimitValueFile, FileCutInsideTheBlockIsRefusedAndOneWithoutTheBlockIsRead) {
+// it is refused as a broken file, and so is one cut before the block.
+TEST(LimitValueFile, FileCutInsideOrBeforeTheBlockIsRefused) {
     test::TempDir dir;
     CLimitValues limits;
     limits.SetDefaults(50);
@@ -289,8 +306,10 @@ TEST(LimitValueFile, FileCutInsideTheBlockIsRefusedAndOneWithoutTheBlockIsRead) 
     }
     dir.Write("noblock.gwd", whole.substr(0, opening));
     CLimitValues read = limits;
-    ASSERT_TRUE(ReadLimitFile(dir.File("noblock.gwd"), read));
-    EXPECT_EQ(read, CLimitValues());
+    FileFault fault;
+    EXPECT_FALSE(ReadLimitFile(dir.File("noblock.gwd"), read, &fault));
+    EXPECT_EQ(fault.kind, FileFault::Kind::SectionMissing);
+    EXPECT_EQ(read, limits);
 }
 
 TEST(LimitValueFile, ShippedDefaultFileEqualsTheBuiltInSet) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/FileFault.h"
 #include "measurement/LoggerInfo.h"
 #include "measurement/MeasurementFileReader.h"
 #include "measurement/MeasurementFileWriter.h"
@@ -192,7 +193,9 @@ TEST(MeasurementFileItems, OlderJobSectionsCarryDiscardedValuesAndTheTransducerR
     EXPECT_EQ(job.PhCurrTransformer, CMeasurementJob().PhCurrTransformer);  // text ran out
 }
 
-TEST(MeasurementFileItems, ItemBlockWithoutClosingTagIsEmptyAndReadingGoesOn) {
+// A block without its closing tag is a file cut short: its values, and the defaults standing
+// in for what is missing, are not taken for the file's.
+TEST(MeasurementFileItems, ItemBlockWithoutClosingTagIsRefused) {
     test::TempDir dir;
     dir.Write("f.VXM", Header() +
                            "<KelvaroConfiguration>\r\n<t>HardwType=408b</t>\r\n"
@@ -200,12 +203,11 @@ TEST(MeasurementFileItems, ItemBlockWithoutClosingTagIsEmptyAndReadingGoesOn) {
     CMeasurementFileReader reader;
     ASSERT_TRUE(reader.Open(dir.File("f.VXM")));
     CLoggerInfo info;
-    ASSERT_TRUE(reader.ReadLoggerInfo(info));  // the file ends before its closing tag
+    EXPECT_FALSE(reader.ReadLoggerInfo(info));
+    EXPECT_EQ(reader.Fault().kind, FileFault::Kind::SectionUnclosed);
+    EXPECT_EQ(reader.Fault().item, "KelvaroConfiguration");
+    EXPECT_EQ(reader.Fault().line, 6u);  // the opening tag's
     EXPECT_EQ(info.HardwType, "");
-    CMeasurementJob job;
-    ASSERT_TRUE(reader.ReadJob(job));  // found after the configuration's opening tag
-    EXPECT_EQ(job.MeasFunc, kMeasFuncA);
-    EXPECT_FALSE(reader.ReadJob(job));  // no second job section: a format error
 }
 
 TEST(MeasurementFileItems, AnsiFilesConvertTheirTexts) {

@@ -101,6 +101,13 @@ TEST_P(SeriesRoundTrip, EveryValueOfEverySeriesComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(Functions, SeriesRoundTrip, ::testing::Values(kMeasFuncA, kMeasFuncP));
 
+std::string Repeat(const std::string& piece, size_t count) {
+    std::string out;
+    for (size_t i = 0; i < count; ++i)
+        out += piece;
+    return out;
+}
+
 struct ReadOutcome {
     bool ok = false;
     size_t rows = 0;
@@ -126,6 +133,16 @@ ReadOutcome ReadIntervalSection(const std::string& rows, uint32_t announced,
     return outcome;
 }
 
+// A row of function P with every value; `extra` is appended before its end.
+std::string FullRow(int number, const std::string& extra = "") {
+    std::string row = "<i>," + std::to_string(number) + ",0,2026-3-1 10:0:0.0,";
+    for (size_t i = 3; i < IntervalColumns(kMeasFuncP).size(); ++i)
+        row += "7,";
+    return row + extra + "</i>\r\n";
+}
+
+// A row holds a value for every column, or its number alone; a series holds at most the rows
+// its count announces, then its closing tag.
 TEST(MeasurementFileSeries, RowRules) {
     struct Case {
         std::string rows;
@@ -133,23 +150,68 @@ TEST(MeasurementFileSeries, RowRules) {
         bool ok;
         size_t rowsRead;
     } cases[] = {
-        {"<i>,0,</i>\r\n", 5, true, 1},                    // number only: all-zero record
-        {"<i>,0,1,</i>\r\n<i>,1,2,</i>\r\n", 5, true, 2},  // fewer rows than announced
-        {"<i>,0,1,</i>\r\n<i>,1,2,</i>\r\n<i>,2,3,</i>\r\n", 2, true, 2},  // more: ignored
-        {"<i>,0,1,</i>\r\n,1,2,\r\n", 5, false, 1},                        // a row without its tags
-        {"<i>0,1,</i>\r\n", 5, false, 0},                                  // no comma after "<i>"
+        {"<i>,0,</i>\r\n", 5, true, 1},                       // number only: all-zero record
+        {FullRow(0) + FullRow(1), 5, true, 2},                // fewer rows than announced
+        {FullRow(0) + FullRow(1) + FullRow(2), 2, false, 2},  // more: the count is wrong
+        {FullRow(0) + ",1,2,\r\n", 5, false, 1},              // a row without its tags
+        {"<i>0,1,</i>\r\n", 5, false, 0},                     // no comma after "<i>"
         {"<i></i>\r\n", 5, false, 0},
-        {"<i>,0,1,</i>\r\n<i>,1,2,</i>\r\n", 1000000000, true,
-         2},  // huge count: only what is there
+        {"<i>,0,1,</i>\r\n", 5, false, 0},               // values missing
+        {FullRow(0, "7,"), 5, false, 0},                 // a value too many
+        {FullRow(0) + FullRow(1), 1000000000, true, 2},  // huge count: only what is there
     };
     for (const auto& c : cases) {
         ReadOutcome r = ReadIntervalSection(c.rows, c.announced);
-        EXPECT_EQ(r.ok, c.ok) << c.rows;
-        EXPECT_EQ(r.rows, c.rowsRead) << c.rows;
+        EXPECT_EQ(r.ok, c.ok) << c.rows.substr(0, 80);
+        EXPECT_EQ(r.rows, c.rowsRead) << c.rows.substr(0, 80);
     }
     ReadOutcome zero = ReadIntervalSection("<i>,0,</i>\r\n", 1);
     EXPECT_EQ(zero.list[0].Status, 0);
     EXPECT_TRUE(zero.list[0].DateTime.IsZero());
+    ReadOutcome full = ReadIntervalSection(FullRow(0), 1);
+    ASSERT_TRUE(full.ok);
+    EXPECT_EQ(full.list[0].Freq10min, 7);
+    EXPECT_EQ(full.list[0].VoltHalfpToCurrMaxPhaseLxRaw[2], 7);
+}
+
+// a, b, c: a value is the whole text between its commas and a number its field can hold, so
+// nothing is read shifted, wrapped or negated past its range.
+TEST(MeasurementFileSeries, ValuesOutsideTheirFieldAreRefused) {
+    const std::string row = FullRow(0);
+    const size_t freq = row.find(",7,");  // Freq10min, the first value after the time
+    struct Case {
+        std::string value;
+        bool ok;
+        int16_t freq10min;
+    } cases[] = {
+        {"5000", true, 5000},
+        {" 5000 ", true, 5000},  // blanks around a value are no damage
+        {"+5000", true, 5000},
+        {"-32768", true, -32768},
+        {"32767", true, 32767},
+        {"32768", false, 0},
+        {"70536", false, 0},
+        {"-60536", false, 0},
+        {"4294972296", false, 0},
+        {"-9223372036854775808", false, 0},
+        {"9223372036854775808", false, 0},
+        {"99999999999999999999999", false, 0},
+        {"1e308", false, 0},
+        {"nan", false, 0},
+        {"inf", false, 0},
+        {"", false, 0},
+        {"50x", false, 0},
+        {"\x9f\x01", false, 0},
+    };
+    for (const Case& c : cases) {
+        std::string damaged = row;
+        damaged.replace(freq + 1, 1, c.value);
+        ReadOutcome r = ReadIntervalSection(damaged, 1);
+        EXPECT_EQ(r.ok, c.ok) << c.value;
+        if (c.ok) {
+            EXPECT_EQ(r.list[0].Freq10min, c.freq10min) << c.value;
+        }
+    }
 }
 
 TEST(MeasurementFileSeries, MinusOneInAnUnsignedFieldRestores65535) {
@@ -167,7 +229,10 @@ TEST(MeasurementFileSeries, MinusOneInAnUnsignedFieldRestores65535) {
     std::string row = "<i>";
     for (size_t i = 0; i < halfp; ++i)
         row += i == 2 ? ",2026-3-1 10:0:0.0" : ",5";
-    row += ",-1,-25536,</i>\r\n";
+    row += ",-1,-25536";
+    for (size_t i = halfp + 2; i < columns.size(); ++i)
+        row += ",0";
+    row += ",</i>\r\n";
     ReadOutcome r = ReadIntervalSection(row, 1);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.list[0].VoltHalfpMaxPhaseLxRaw[0], 65535);
@@ -240,11 +305,12 @@ TEST(MeasurementFileSeries, TimestampsWithoutMillisecondsAreRead) {
 
 TEST(MeasurementFileSeries, StatisticCountersAreRealsTruncated) {
     test::TempDir dir;
-    dir.Write("m.VXM",
-              Header() +
-                  "<KelvaroStatistics>\r\n<Title>,</Title>\r\n<Unit>,</Unit>\r\n"
-                  "<Scale>,</Scale>\r\n<i>,0,0,2026-3-1 10:0:0.0,12.7,3e2, 7,40000,</i>\r\n"
-                  "</KelvaroStatistics>\r\n");
+    dir.Write("m.VXM", Header() +
+                           "<KelvaroStatistics>\r\n<Title>,</Title>\r\n<Unit>,</Unit>\r\n"
+                           "<Scale>,</Scale>\r\n<i>,0,0,2026-3-1 10:0:0.0,12.7,3e2, 7,40000," +
+                           Repeat("0,", StatisticColumns().size() - 7) +
+                           "</i>\r\n"
+                           "</KelvaroStatistics>\r\n");
     CMeasurementJob job;
     job.NrStat = 1;
     CMeasurementFileReader reader;

@@ -138,32 +138,44 @@ TEST(TimeStamp, FileTextHasNoLeadingZerosAndReadsBack) {
 }
 
 // Files from elsewhere may end a time at the second; it reads with 0 ms instead of as "not
-// set". The readers take a timestamp at the start of a value (ParseFilePrefix), a whole text
-// must be exactly one (ParseFileText).
+// set". A value must be exactly one time, or the readers refuse it.
 TEST(TimeStamp, FileTextWithoutMillisecondsReadsWithZero) {
     const CTimeStamp midnight(2024, 3, 8, 0, 0, 0);
     struct Case {
         const char* text;
-        size_t prefixUsed;  // 0: not a timestamp
-        bool wholeText;
+        bool read;
         CTimeStamp expected;
     } cases[] = {
-        {"2024-3-8 0:0:0", 14, true, midnight},
-        {"2024-3-8 0:0:0.250", 18, true, CTimeStamp(2024, 3, 8, 0, 0, 0, 250)},
-        {"2024-3-8 0:0:0,17,", 14, false, midnight},  // a row goes on after it
-        {"2024-3-8 0:0:0.</t>", 14, false, midnight},
-        {" 2024-3-8 0:0:0", 15, false, midnight},
-        {"2024-3-8 0:0", 0, false, {}},
-        {"2024-3-8", 0, false, {}},
+        {"2024-3-8 0:0:0", true, midnight},
+        {"2024-3-8 0:0:0.250", true, CTimeStamp(2024, 3, 8, 0, 0, 0, 250)},
+        {"2024-3-8 0:0:0,17,", false, {}},
+        {"2024-3-8 0:0:0.", false, {}},
+        {" 2024-3-8 0:0:0", false, {}},
+        {"2024-3-8 0:0", false, {}},
+        {"2024-3-8", false, {}},
+        {"2024-3-8 0:0:65536", false, {}},  // no longer kept in 16 bits
     };
     for (const Case& c : cases) {
-        CTimeStamp prefix, whole;
-        EXPECT_EQ(prefix.ParseFilePrefix(c.text), c.prefixUsed) << c.text;
-        EXPECT_EQ(prefix, c.expected) << c.text;
-        EXPECT_EQ(whole.ParseFileText(c.text), c.wholeText) << c.text;
-        EXPECT_EQ(whole, c.wholeText ? c.expected : CTimeStamp()) << c.text;
+        CTimeStamp whole;
+        EXPECT_EQ(whole.ParseFileText(c.text), c.read) << c.text;
+        EXPECT_EQ(whole, c.read ? c.expected : CTimeStamp()) << c.text;
     }
     EXPECT_EQ(midnight.weekday, 5);  // a Friday
+}
+
+TEST(TimeStamp, FieldsInFileRangeAllowZeroTimesAndSegmentsOnly) {
+    EXPECT_TRUE(CTimeStamp().FieldsInFileRange());
+    EXPECT_TRUE(CTimeStamp(2024, 12, 31, 23, 59, 59, 999).FieldsInFileRange());
+    CTimeStamp segment;
+    segment.day = 7;  // Sunday's segment
+    segment.hour = 8;
+    EXPECT_TRUE(segment.FieldsInFileRange());
+    for (const CTimeStamp& bad :
+         {CTimeStamp(2024, 13, 1, 0, 0, 0), CTimeStamp(2024, 1, 32, 0, 0, 0),
+          CTimeStamp(2024, 1, 1, 24, 0, 0), CTimeStamp(2024, 1, 1, 0, 60, 0),
+          CTimeStamp(2024, 1, 1, 0, 0, 60), CTimeStamp(2024, 1, 1, 0, 0, 0, 1000),
+          CTimeStamp(-1, 1, 1, 0, 0, 0), CTimeStamp(10000, 1, 1, 0, 0, 0)})
+        EXPECT_FALSE(bad.FieldsInFileRange()) << bad.FileText();
 }
 
 // Sets the process's time zone for its lifetime.
