@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "app/FileErrorMessage.h"
+#include "app/FileFault.h"
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
 #include "measurement/MeasurementFile.h"
-#include "measurement/MeasurementFileReader.h"
 
 namespace varelo {
 
@@ -114,13 +114,15 @@ std::optional<TransformerForm::Problem> TransformerForm::Apply(CMeasurementJob& 
 
 bool ReadTransformerJob(const std::string& path, CMeasurementJob& job, UserInterface& ui) {
     job = CMeasurementJob();
-    // A file that is not a measurement file could not take the correction; say so before the
-    // person types it in.
-    if (!CheckFile(path)) {
-        ShowReadFailure(ui, path);
+    // A file that does not read whole could not take the correction; say so before the person
+    // types it in.
+    MeasurementData data;
+    if (FileFault fault; !ReadMeasurementFile(path, data, &fault)) {
+        ShowReadFailure(ui, path, &fault);
         return false;
     }
-    return ReadJobFile(path, job);
+    job = data.job;
+    return true;
 }
 
 bool ChangeCurrentTransformer(const std::string& path,

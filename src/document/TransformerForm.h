@@ -57,8 +57,8 @@ private:
     bool neutralShown_ = false;
 };
 
-// The job of the measurement file at path, to be corrected; false when the command ends: the
-// file is not a measurement file (message 374) or its job cannot be read (no message).
+// The job of the measurement file at path, to be corrected; false, with message 374 and the
+// place of the damage, when the file does not read whole.
 bool ReadTransformerJob(const std::string& path, CMeasurementJob& job, UserInterface& ui);
 
 // Corrects the current transformer data of a measurement file: reads its job, lets edit

@@ -49,7 +49,7 @@ struct ValueRange {
 // What a column's value may be. Unsigned 16-bit fields are written as the signed value of
 // their bits; the row number counts from 0; a discarded value of an older version is some
 // 32-bit number.
-ValueRange RangeOf(ColumnType type) {
+inline ValueRange RangeOf(ColumnType type) {
     switch (type) {
         case ColumnType::Number: return {0, INT32_MAX};
         case ColumnType::Int16: return {INT16_MIN, INT16_MAX};
@@ -59,9 +59,33 @@ ValueRange RangeOf(ColumnType type) {
     }
 }
 
+inline bool InRange(ColumnType type, int64_t value) {
+    const ValueRange range = RangeOf(type);
+    return value >= range.min && value <= range.max;
+}
+
+// The common case, read where it stands: an optional minus and at most 18 digits, ended by a
+// comma or the content's end. The characters used; 0 for anything else, which the general way
+// reads or refuses. The row's "</i>" follows the content, so the scan stops at its "<" without
+// a bound check.
+inline size_t PlainInteger(std::string_view content, int64_t& value) {
+    const char* p = content.data();
+    const char* end = p + content.size();
+    const bool negative = *p == '-';
+    const char* digits = p + (negative ? 1 : 0);
+    p = digits;
+    uint64_t v = 0;
+    for (unsigned digit; (digit = unsigned(*p - '0')) < 10; ++p)
+        v = v * 10 + digit;
+    if (p == digits || p - digits > 18 || (p != end && *p != ',')) return 0;
+    value = negative ? -int64_t(v) : int64_t(v);
+    return size_t(p - content.data());
+}
+
+// A value the plain way could not read: a time goes into the record, a number into value.
 template <typename Record>
-bool TakeValue(std::string_view text, const RecordColumn& column, bool realCounters,
-               Record& record) {
+bool TakeValue(std::string_view text, const RecordColumn& column, bool realCounters, Record& record,
+               int64_t& value) {
     text = TrimBlanks(text);
     if (column.type == ColumnType::TimeStamp) {
         CTimeStamp t;
@@ -69,14 +93,10 @@ bool TakeValue(std::string_view text, const RecordColumn& column, bool realCount
         SetColumnTimeStamp(record, column, t);
         return true;
     }
-    int64_t value = 0;
     // Counters of statistic rows are reals, but nearly always whole.
     if (!ParseInteger(text, value) && !(realCounters && ParseRealCounter(text, value)))
         return false;
-    const ValueRange range = RangeOf(column.type);
-    if (value < range.min || value > range.max) return false;
-    SetColumnValue(record, column, value);
-    return true;
+    return InRange(column.type, value);
 }
 
 void AppendInteger(std::string& line, int64_t value) {
@@ -105,13 +125,19 @@ Result Parse(std::string_view line, std::string_view closingTag,
     size_t count = 0;
     while (!content.empty()) {
         if (count == columns.size()) return Result::TooLong;
-        const size_t comma = std::min(content.find(','), content.size());
-        if (!TakeValue(content.substr(0, comma), columns[count], realCounters, record)) {
-            badColumn = count;
-            return Result::BadValue;
+        const RecordColumn& column = columns[count];
+        int64_t value = 0;
+        size_t used = column.type == ColumnType::TimeStamp ? 0 : PlainInteger(content, value);
+        if (used == 0 || !InRange(column.type, value)) {
+            used = std::min(content.find(','), content.size());
+            if (!TakeValue(content.substr(0, used), column, realCounters, record, value)) {
+                badColumn = count;
+                return Result::BadValue;
+            }
         }
+        SetColumnValue(record, column, value);  // a time's column takes no number
         ++count;
-        content.remove_prefix(std::min(comma + 1, content.size()));
+        content.remove_prefix(std::min(used + 1, content.size()));
     }
     // A row of its number alone stands for an all-zero record; any other short row lost values.
     if (count != columns.size() && count != 1) {

@@ -155,6 +155,16 @@ TEST(ChangeCurrentTransformerTest, RewritesTheJobOrLeavesTheFile) {
     EXPECT_FALSE(asked);
     EXPECT_EQ(ui.MessageIds(), std::vector<int>{374});
     EXPECT_EQ(ReadAll(dir.File("notes.VXM")), "just text\r\n");
+
+    // A measurement cut short: refused before any dialog, not completed with a default job.
+    const std::string cut = before.substr(0, before.find("<KelvaroEvents>"));
+    dir.Write("cut.VXM", cut);
+    ui.messages.clear();
+    EXPECT_FALSE(ChangeCurrentTransformer(
+        dir.File("cut.VXM"), [&](CMeasurementJob&) { return asked = true; }, ui));
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{374});
+    EXPECT_EQ(ReadAll(dir.File("cut.VXM")), cut);
 }
 
 }  // namespace
