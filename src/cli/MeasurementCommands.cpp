@@ -1,6 +1,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "measurement/MeasurementFile.h"
 #include "measurement/MeasurementFileReader.h"
 #include "measurement/RawScaling.h"
+#include "platform/FileLock.h"
 
 namespace varelo {
 
@@ -74,6 +76,10 @@ int Texts(CliContext& context, Arguments& args) {
     const std::vector<std::string> texts = args.Values("text");
     std::string path;
     if (!OneFile(args, path)) return kExitUsage;
+    // From reading the job to writing it back, no other program changes the file: each keeps
+    // the other's change.
+    std::optional<FileLock> lock;
+    if (!titles.empty() || !texts.empty()) lock.emplace(FileLock::Beside(path));
     CMeasurementJob job;
     const bool readable = CheckFile(path) && ReadJobFile(path, job);
     MeasurementTexts wanted = MeasurementTexts::Of(job);

@@ -67,7 +67,6 @@ int Merge(CliContext& context, Arguments& args) {
     const std::vector<std::string> files = args.Positionals();
     if (files.size() < 2) args.Fail("name at least two measurement files");
     if (!args.Problems().empty()) return kExitUsage;
-    if (!MayWriteExport(c)) return kExitFailed;
     std::vector<MeasurementData> parts(files.size());
     for (size_t n = 0; n < files.size(); ++n) {
         if (!ReadPart(context, files[n], parts[n])) return kExitFailed;

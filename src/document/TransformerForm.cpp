@@ -9,6 +9,7 @@
 #include "app/UserInterface.h"
 #include "measurement/MeasurementFile.h"
 #include "measurement/MeasurementFileReader.h"
+#include "platform/FileLock.h"
 
 namespace varelo {
 
@@ -126,6 +127,8 @@ bool ReadTransformerJob(const std::string& path, CMeasurementJob& job, UserInter
 bool ChangeCurrentTransformer(const std::string& path,
                               const std::function<bool(CMeasurementJob&)>& edit,
                               UserInterface& ui) {
+    // Other programs changing the file wait, so that neither change is lost.
+    const FileLock lock = FileLock::Beside(path);
     CMeasurementJob job;
     if (!ReadTransformerJob(path, job, ui)) return false;
     if (!edit(job)) return false;

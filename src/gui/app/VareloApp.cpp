@@ -10,6 +10,7 @@
 
 #include "app/ColorSlots.h"
 #include "app/CommandTable.h"
+#include "app/FileErrorMessage.h"
 #include "app/GeneralSettings.h"
 #include "app/PortNaming.h"
 #include "app/ShellRules.h"
@@ -133,6 +134,9 @@ VareloApp::StartResult VareloApp::Start(const QStringList& arguments) {
     const bool hasFile = commandLine.action != CommandLine::Action::New;
     if (hasFile && channel_->SendToRunning(Q(commandLine.file))) return StartResult::HandedOver;
 
+    settings_.OnWriteFailure([this](const std::string& path, const OsError& error) {
+        ui_.ShowMessage(0, SettingsNotWrittenText(path, error), MessageIcon::Stop);
+    });
     ApplyStartupSettings(settings_, options_, languages_, DataFolder());
     InstallQtTranslation(CurrentLanguage());
     const bool splash = settings_.ReadInt(setting::IsSplashScreenDisabled) == 0;

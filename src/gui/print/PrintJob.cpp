@@ -126,6 +126,11 @@ public:
         if (!painter.begin(&printer_))
             return pdf.IsFile() ? FileFailed(pdf) : Failed(tid::kMsgPrintJobFailed);
         int error = PrintPages(painter);
+        // A PDF page that cannot be begun is a file that cannot be written: say why.
+        if (error == tid::kMsgStartPageFailed && pdf.IsFile()) {
+            painter.end();
+            return FileFailed(pdf);
+        }
         if (!painter.end() && error == 0) {
             if (pdf.IsFile()) return FileFailed(pdf);
             error = tid::kMsgUnknownError;
