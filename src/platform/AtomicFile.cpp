@@ -146,7 +146,7 @@ OsError AtomicFile::OpenAnonymous(const std::string& folder) {
 
 OsError AtomicFile::OpenNamed() {
     for (;;) {
-        std::string name = TemporaryName(written_);
+        std::string name = TemporaryName(written_, kind_ == Temporary::Kept);
         const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return OsError::FromErrno(errno);

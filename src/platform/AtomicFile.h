@@ -19,7 +19,9 @@ namespace varelo {
 // its folder entry are on the disk.
 class AtomicFile {
 public:
-    enum class Temporary { Anonymous, Named };
+    // Kept: named, and worth having when its writer dies (a wire trace up to its last event):
+    // an ending signal or the next writer in the folder gives it a visible name.
+    enum class Temporary { Anonymous, Named, Kept };
     explicit AtomicFile(std::string path, Temporary kind = Temporary::Anonymous);
     ~AtomicFile();  // discards the temporary file unless committed
     AtomicFile(const AtomicFile&) = delete;
@@ -29,6 +31,8 @@ public:
     bool Write(std::string_view data);
     // A write failed; Commit will report it.
     bool WriteFailed() const { return writeFailed_; }
+    // Why the failed write failed.
+    OsError WriteError() const { return OsError::FromErrno(writeFailed_ ? writeError_ : 0); }
     std::FILE* Stream() { return file_; }
     // Flushes and syncs the complete file, still under no or a temporary name.
     OsError Finish();

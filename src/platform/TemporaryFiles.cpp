@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 
 constexpr size_t kSuffixLength = 6;
 constexpr std::string_view kPairSuffix = "pair";
+constexpr std::string_view kKeptSuffix = ".keep";
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // What a database engine writes beside the file it was given.
 constexpr const char* kDatabaseCompanions[] = {"-journal", "-wal", "-shm"};
@@ -46,6 +47,10 @@ bool ParseLeftover(std::string_view name, Leftover& leftover) {
     leftover.pid = pid_t(pid);
     leftover.suffix = name.substr(mark + 2 + size_t(end - digits.c_str()) + 1);
     return true;
+}
+
+bool IsKeptSuffix(std::string_view suffix) {
+    return suffix.size() == kSuffixLength + kKeptSuffix.size() && suffix.ends_with(kKeptSuffix);
 }
 
 bool IsTemporarySuffix(std::string_view suffix) {
@@ -84,6 +89,7 @@ struct Slot {
     std::atomic<bool> claimed{false};
     std::atomic<bool> ready{false};
     char path[PATH_MAX] = {};
+    char keepAs[PATH_MAX] = {};  // a kept file's visible name; empty: remove the file
 };
 std::array<Slot, kSlots> slots;
 
@@ -99,8 +105,13 @@ void RemoveWithCompanions(const char* path) {
 }
 
 extern "C" void RemoveTemporariesAndEnd(int signal) {
-    for (Slot& slot : slots)
-        if (slot.ready.load()) RemoveWithCompanions(slot.path);
+    for (Slot& slot : slots) {
+        if (!slot.ready.load()) continue;
+        if (slot.keepAs[0] != '\0')
+            ::rename(slot.path, slot.keepAs);
+        else
+            RemoveWithCompanions(slot.path);
+    }
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
@@ -134,14 +145,27 @@ std::string FolderOf(const std::string& path) {
     return folder.empty() ? "." : folder;
 }
 
-std::string TemporaryName(const std::string& target) {
+std::string TemporaryName(const std::string& target, bool kept) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::minstd_rand random(std::random_device{}());
     std::string suffix(kSuffixLength, ' ');
     for (char& c : suffix)
         c = kLetters[random() % (sizeof kLetters - 1)];
     return FolderOf(target) + "/." + fs::path(target).filename().string() + ".~" +
-           std::to_string(::getpid()) + "." + suffix;
+           std::to_string(::getpid()) + "." + suffix + (kept ? std::string(kKeptSuffix) : "");
+}
+
+std::string KeptName(const std::string& temporary) {
+    const std::string name = fs::path(temporary).filename().string();
+    Leftover leftover;
+    if (!ParseLeftover(name, leftover)) return temporary;
+    const fs::path target =
+        fs::path(FolderOf(temporary)) / name.substr(1, name.rfind(".~") - 1);
+    std::error_code ec;
+    if (!fs::exists(target, ec)) return target.string();
+    return (target.parent_path() / (target.stem().string() + "-crashed-" +
+                                    std::to_string(leftover.pid) + target.extension().string()))
+        .string();
 }
 
 std::string PairNoteName(const std::string& target) {
@@ -149,29 +173,40 @@ std::string PairNoteName(const std::string& target) {
            std::to_string(::getpid()) + "." + std::string(kPairSuffix);
 }
 
-void SweepFolder(const std::string& folder) {
+std::vector<std::string> SweepFolder(const std::string& folder) {
     std::error_code ec;
     std::vector<fs::path> stale;
+    std::vector<std::string> kept;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         Leftover leftover;
         const std::string name = entry.path().filename().string();
         if (!ParseLeftover(name, leftover) || !ProcessIsGone(leftover.pid)) continue;
-        if (leftover.suffix == kPairSuffix)
+        if (leftover.suffix == kPairSuffix) {
             CompletePair(entry.path());  // first: it may still need its temporaries
-        else if (IsTemporarySuffix(leftover.suffix))
+        } else if (IsKeptSuffix(leftover.suffix)) {
+            const std::string visible = KeptName(entry.path().string());
+            if (::rename(entry.path().c_str(), visible.c_str()) == 0) kept.push_back(visible);
+        } else if (IsTemporarySuffix(leftover.suffix)) {
             stale.push_back(entry.path());
+        }
     }
     for (const fs::path& path : stale)
         ::unlink(path.c_str());
+    return kept;
 }
 
 void RegisterTemporary(const std::string& path) {
-    if (path.size() >= PATH_MAX) return;
+    Leftover leftover;
+    const bool kept = ParseLeftover(fs::path(path).filename().string(), leftover) &&
+                      IsKeptSuffix(leftover.suffix);
+    const std::string keepAs = kept ? KeptName(path) : std::string();
+    if (path.size() >= PATH_MAX || keepAs.size() >= PATH_MAX) return;
     InstallHandlers();
     for (Slot& slot : slots) {
         bool expected = false;
         if (!slot.claimed.compare_exchange_strong(expected, true)) continue;
         std::memcpy(slot.path, path.c_str(), path.size() + 1);
+        std::memcpy(slot.keepAs, keepAs.c_str(), keepAs.size() + 1);
         slot.ready.store(true);
         return;
     }

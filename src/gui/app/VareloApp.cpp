@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QUrl>
+#include <ctime>
 
 #include "app/ColorSlots.h"
 #include "app/CommandTable.h"
@@ -442,8 +443,10 @@ void VareloApp::ChangeLanguage(int languageId) {
 }
 
 void VareloApp::FollowTraceSetting() {
-    const std::string path = settings_.ReadString(setting::TraceFile);
-    if (path != tracing_.TracePath()) StartWireTrace(tracing_, path, ui_);
+    const std::string chosen = settings_.ReadString(setting::TraceFile);
+    if (chosen == traceChosen_) return;
+    traceChosen_ = chosen;
+    StartSessionTrace(tracing_, chosen, std::time(nullptr), ui_);
 }
 
 void VareloApp::RestartProgram() {
