@@ -35,8 +35,9 @@ int WriteDefault(CliContext& context, Arguments& args) {
     }
     CLimitValues limits;
     limits.SetDefaults(frequency.value_or(context.AppSettings().ReadInt(setting::Frequency)));
-    if (!WriteLimitFile(*output, limits)) {
-        std::fprintf(stderr, "varelo-cli: cannot write %s\n", output->c_str());
+    if (OsError error; !WriteLimitFile(*output, limits, &error)) {
+        std::fprintf(stderr, "varelo-cli: cannot write %s: %s", output->c_str(),
+                     error.text.c_str());
         return kExitFailed;
     }
     std::printf("Limit value level file written: %s\n", output->c_str());

@@ -82,8 +82,9 @@ int Merge(CliContext& context, Arguments& args) {
         ShowRefusal(outcome.refusal, files);
         return kExitFailed;
     }
-    if (!WriteMeasurementFile(c.output, outcome.data)) {
-        std::fprintf(stderr, "varelo-cli: cannot write %s\n", c.output.c_str());
+    if (OsError error; !WriteMeasurementFile(c.output, outcome.data, &error)) {
+        std::fprintf(stderr, "varelo-cli: cannot write %s: %s", c.output.c_str(),
+                     error.text.c_str());
         return kExitFailed;
     }
     if (c.json) std::printf("%s\n", JsonText(MergedJson(c.output, outcome.data)).c_str());
