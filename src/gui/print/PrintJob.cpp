@@ -1,6 +1,8 @@
 #include "gui/print/PrintJob.h"
 
+#include <fcntl.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -43,6 +45,18 @@ bool FolderIsFull(const QString& file) {
     return statvfs(folder.constData(), &fs) == 0 && fs.f_bavail == 0;
 }
 
+// Why the printer engine could not write the file: it keeps the system's reason to itself,
+// so a few more bytes are written to the (discarded) file to hear it.
+int WhyNotWritten(const std::string& written, const QString& final) {
+    if (FolderIsFull(final)) return ENOSPC;
+    const int fd = ::open(written.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? EIO : errno;
+    const char probe[4096] = {};
+    const int err = ::write(fd, probe, sizeof probe) < 0 ? errno : 0;
+    ::close(fd);
+    return err != 0 ? err : EIO;
+}
+
 // A PDF file is written under a temporary name of its own in the target's folder and renamed
 // when complete, so a failed printout never leaves a half file under the user's name and two
 // printouts to one file at once never write into each other.
@@ -68,7 +82,7 @@ public:
     // Why the file could not be written: the system's reason where it gave one.
     OsError WriteError() const {
         if (error_.Failed()) return error_;
-        return OsError::FromErrno(FolderIsFull(final_) ? ENOSPC : EIO);
+        return OsError::FromErrno(WhyNotWritten(file_ ? file_->TempPath() : "", final_));
     }
     const QString& FileName() const { return final_; }
     // Writes the audit record into the finished file's document information.

@@ -104,7 +104,10 @@ TEST_F(StartupSettingsTest, RepairsKeptInMemoryLeaveTheFileAsItWas) {
     std::filesystem::create_directories(dir.File("Orbant"));
     dir.Write("Orbant/Varelo.conf", text);
     settings.KeepRepairsInMemory();
-    Start();
+    // What the command line repairs at its start.
+    ForceFrequency(settings);
+    RepairCommunication(settings);
+    FindDefaultLimitFile(settings, data.Path());
     EXPECT_EQ(test::ReadAll(dir.File("Orbant/Varelo.conf")), text);
     EXPECT_EQ(settings.ReadInt(setting::Frequency), 50);
     EXPECT_EQ(settings.ReadInt(setting::ComPort), 1);
@@ -130,6 +133,7 @@ TEST_F(StartupSettingsTest, AFailedWriteIsReportedOncePerRunOfFailures) {
     EXPECT_EQ(reports[0], dir.File("Orbant/Varelo.conf") + ": not a regular file\n");
     std::filesystem::remove(dir.File("Orbant/Varelo.conf"));
     EXPECT_TRUE(settings.Write(setting::ComPort, 2));
+    std::filesystem::remove(dir.File("Orbant/Varelo.conf"));
     std::filesystem::create_directories(dir.File("Orbant/Varelo.conf"));
     EXPECT_FALSE(settings.Write(setting::ComPort, 3));
     EXPECT_EQ(reports.size(), 2u);

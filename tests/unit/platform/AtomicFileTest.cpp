@@ -168,7 +168,7 @@ TEST(AtomicFile, AnEndingSignalRemovesTheTemporaryFile) {
                 if (file.Open().Failed()) ::_exit(3);
                 file.Write("half");
                 std::fflush(file.Stream());
-                ::write(ready[1], "x", 1);
+                if (::write(ready[1], "x", 1) != 1) ::_exit(4);
                 for (;;)
                     ::pause();
             }
@@ -182,7 +182,9 @@ TEST(AtomicFile, AnEndingSignalRemovesTheTemporaryFile) {
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
             const bool kept = kind == AtomicFile::Temporary::Kept;
             EXPECT_EQ(Entries(dir.Path()), kept ? 1u : 0u) << signal;
-            if (kept) EXPECT_EQ(test::ReadAll(dir.File("out.pdf")), "half");
+            if (kept) {
+                EXPECT_EQ(test::ReadAll(dir.File("out.pdf")), "half");
+            }
         }
     }
 }
