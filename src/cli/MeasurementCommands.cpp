@@ -79,7 +79,7 @@ int Texts(CliContext& context, Arguments& args) {
     // From reading the job to writing it back, no other program changes the file: each keeps
     // the other's change.
     std::optional<FileLock> lock;
-    if (!titles.empty() || !texts.empty()) lock.emplace(FileLock::Beside(path));
+    if (!titles.empty() || !texts.empty()) lock.emplace(FileLock::OnFile(path));
     CMeasurementJob job;
     const bool readable = CheckFile(path) && ReadJobFile(path, job);
     MeasurementTexts wanted = MeasurementTexts::Of(job);

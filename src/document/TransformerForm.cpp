@@ -128,7 +128,7 @@ bool ChangeCurrentTransformer(const std::string& path,
                               const std::function<bool(CMeasurementJob&)>& edit,
                               UserInterface& ui) {
     // Other programs changing the file wait, so that neither change is lost.
-    const FileLock lock = FileLock::Beside(path);
+    const FileLock lock = FileLock::OnFile(path);
     CMeasurementJob job;
     if (!ReadTransformerJob(path, job, ui)) return false;
     if (!edit(job)) return false;

@@ -93,10 +93,10 @@ int RenameWithoutReplacing(const std::string& from, const std::string& to) {
 OsError WritePairNote(const std::string& note, const AtomicFile& first, const AtomicFile& second) {
     {
         std::ofstream out(note, std::ios::trunc);
-        out << first.TempPath() << '\n'
-            << first.WrittenPath() << '\n'
-            << second.TempPath() << '\n'
-            << second.WrittenPath() << "\nend\n";
+        out << Normal(first.TempPath()) << '\n'
+            << Normal(first.WrittenPath()) << '\n'
+            << Normal(second.TempPath()) << '\n'
+            << Normal(second.WrittenPath()) << "\nend\n";
         out.flush();
         if (!out) return OsError::FromErrno(errno != 0 ? errno : EIO);
     }

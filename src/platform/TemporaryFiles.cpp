@@ -65,15 +65,34 @@ bool ProcessIsGone(pid_t pid) {
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+// Whether temporary is what the writer pid made for target, beside it: a note names nothing
+// else, so a note someone else put into a shared folder moves no other file.
+fs::path FolderPath(const fs::path& path) {
+    std::error_code ec;
+    return fs::absolute(path, ec).lexically_normal().parent_path();
+}
+
+bool IsTemporaryOf(const fs::path& temporary, const fs::path& target, pid_t pid) {
+    const std::string prefix =
+        "." + target.filename().string() + ".~" + std::to_string(pid) + ".";
+    const std::string name = temporary.filename().string();
+    return FolderPath(temporary) == FolderPath(target) && name.starts_with(prefix) &&
+           name.size() == prefix.size() + kSuffixLength;
+}
+
 // A pair note holds "temporary, target" twice and "end": the pair was complete under its
 // temporary names, so whatever was not yet renamed is renamed now. A note cut short was
 // written before any rename: its temporaries are simply stale.
-void CompletePair(const fs::path& note) {
+void CompletePair(const fs::path& note, pid_t pid) {
     std::ifstream in(note);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
-    if (lines.size() == 5 && lines[4] == "end") {
+    const bool whole = lines.size() == 5 && lines[4] == "end" &&
+                       IsTemporaryOf(lines[0], lines[1], pid) &&
+                       IsTemporaryOf(lines[2], lines[3], pid) &&
+                       FolderPath(lines[1]) == FolderPath(note);
+    if (whole) {
         for (size_t i = 0; i < 4; i += 2) {
             std::error_code ec;
             if (fs::exists(lines[i], ec)) ::rename(lines[i].c_str(), lines[i + 1].c_str());
@@ -182,7 +201,7 @@ std::vector<std::string> SweepFolder(const std::string& folder) {
         const std::string name = entry.path().filename().string();
         if (!ParseLeftover(name, leftover) || !ProcessIsGone(leftover.pid)) continue;
         if (leftover.suffix == kPairSuffix) {
-            CompletePair(entry.path());  // first: it may still need its temporaries
+            CompletePair(entry.path(), leftover.pid);  // first: it needs its temporaries
         } else if (IsKeptSuffix(leftover.suffix)) {
             const std::string visible = KeptName(entry.path().string());
             if (::rename(entry.path().c_str(), visible.c_str()) == 0) kept.push_back(visible);

@@ -209,11 +209,18 @@ TEST(AtomicFile, APairCutInTwoByAKillIsCompletedByTheNextWriter) {
     dir.Write(".c.VXM.~" + id + ".cccccc", "new c");
     dir.Write(".c.VXM.~" + id + ".pair", dir.File(".c.VXM.~" + id + ".cccccc") + "\n");
 
+    // A note naming files that are no temporaries of its writer moves nothing.
+    dir.Write("victim.txt", "mine");
+    dir.Write(".d.VXM.~" + id + ".pair", dir.File("victim.txt") + "\n" + dir.File("d.VXM") +
+                                             "\n" + dir.File("victim.txt") + "\n" +
+                                             dir.File("e.VXM") + "\nend\n");
+
     ASSERT_FALSE(WriteFileAtomically(dir.File("other.txt"), "x").Failed());
     EXPECT_EQ(test::ReadAll(dir.File("a.VXM")), "new a");
     EXPECT_EQ(test::ReadAll(dir.File("b.VXM")), "new b");
     EXPECT_EQ(test::ReadAll(dir.File("c.VXM")), "old c");
-    EXPECT_EQ(Entries(dir.Path()), 4u);  // a, b, c and other.txt: no note, no temporary
+    EXPECT_EQ(test::ReadAll(dir.File("victim.txt")), "mine");
+    EXPECT_EQ(Entries(dir.Path()), 5u);  // a, b, c, victim and other.txt: no note, no temporary
 }
 
 // Two files are put in place together: when the second cannot be, the first target keeps its
