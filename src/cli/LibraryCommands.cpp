@@ -119,12 +119,11 @@ int Add(CliContext& context, Arguments& args) {
     if (notTried)
         std::fprintf(stderr, "varelo-cli: the library %s went away; %zu files were not tried\n",
                      ShownAddress(address).c_str(), notTried);
-    std::printf("added %zu, already stored %zu, failed %zu%s\n",
-                counts[LibraryFileOutcome::kAdded], counts[LibraryFileOutcome::kAlreadyStored],
+    std::printf("added %zu, already stored %zu, failed %zu%s\n", counts[LibraryFileOutcome::kAdded],
+                counts[LibraryFileOutcome::kAlreadyStored],
                 counts[LibraryFileOutcome::kFailed] + missing.size(),
                 notTried ? (", not tried " + std::to_string(notTried)).c_str() : "");
-    return counts[LibraryFileOutcome::kFailed] + missing.size() + notTried ? kExitFailed
-                                                                           : kExitOk;
+    return counts[LibraryFileOutcome::kFailed] + missing.size() + notTried ? kExitFailed : kExitOk;
 }
 
 Json EntryJson(const LibraryEntry& e) {

@@ -112,7 +112,8 @@ public:
     std::vector<std::string> Extras() const { return app_.remaining(true); }
 
     // afterOptions: the words after "--", positional whatever they look like.
-    Arguments ArgumentsOf(const Command& command, const std::vector<std::string>& afterOptions) const {
+    Arguments ArgumentsOf(const Command& command,
+                          const std::vector<std::string>& afterOptions) const {
         Arguments::OptionValues values;
         for (const auto& [name, option] : options_.at(&command)) {
             if (option->count() == 0) continue;

@@ -137,8 +137,7 @@ struct FolderWalk {
 
     void Walk(const fs::path& folder) {
         struct stat st {};
-        if (::stat(folder.c_str(), &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second)
-            return;
+        if (::stat(folder.c_str(), &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) return;
         std::error_code error;
         fs::directory_iterator it(folder, error);
         if (error) return Failed(folder, error);

@@ -67,8 +67,7 @@ std::string ShownAddress(const std::string& address) {
 }
 
 std::unique_ptr<LibraryConnection> OpenLibraryConnection(const std::string& address,
-                                                         std::string& error,
-                                                         StoreOpening opening) {
+                                                         std::string& error, StoreOpening opening) {
     if (IsThrowawayAddress(address)) {
         error = "\"" + address + "\" names no store that is kept";
         return nullptr;

@@ -64,8 +64,7 @@ enum class StoreOpening { kCreate, kExisting };
 // when opening kCreate). None, with the reason in error, when it cannot be opened; an address
 // of a store that vanishes with the program (empty, ":memory:") is refused.
 std::unique_ptr<LibraryConnection> OpenLibraryConnection(
-    const std::string& address, std::string& error,
-    StoreOpening opening = StoreOpening::kCreate);
+    const std::string& address, std::string& error, StoreOpening opening = StoreOpening::kCreate);
 
 bool IsPostgresAddress(std::string_view address);
 // An address whose store would be thrown away when the program ends: nothing added there is

@@ -72,8 +72,7 @@ std::string PasswordOf(const std::string& url) {
 // Messages are shown and logged: the password never goes with them.
 void HidePassword(std::string& text, const std::string& password) {
     if (password.empty()) return;
-    for (size_t at = text.find(password); at != std::string::npos;
-         at = text.find(password, at + 3))
+    for (size_t at = text.find(password); at != std::string::npos; at = text.find(password, at + 3))
         text.replace(at, password.size(), "***");
 }
 

@@ -64,8 +64,8 @@ std::string FoldCase(std::string_view text) {
             out += text[at++];
             continue;
         }
-        const char32_t lower =
-            locale ? char32_t(towlower_l(wint_t(d.code), locale)) : char32_t(towlower(wint_t(d.code)));
+        const char32_t lower = locale ? char32_t(towlower_l(wint_t(d.code), locale))
+                                      : char32_t(towlower(wint_t(d.code)));
         Encode(lower, out);
         at += d.length;
     }

@@ -36,7 +36,8 @@ FileLock FileLock::OnFile(const std::string& path) {
         lock.fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (lock.fd_ < 0) return lock;
         LockWaiting(lock.fd_);
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         // The holder before us may have put a new file under the name: that one counts.
         if (::fstat(lock.fd_, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
             held.st_dev == named.st_dev && held.st_ino == named.st_ino)

@@ -38,8 +38,7 @@ struct Leftover {
 
 bool ParseLeftover(std::string_view name, Leftover& leftover) {
     const size_t mark = name.rfind(".~");
-    if (name.empty() || name[0] != '.' || mark == std::string_view::npos || mark == 0)
-        return false;
+    if (name.empty() || name[0] != '.' || mark == std::string_view::npos || mark == 0) return false;
     const std::string digits(name.substr(mark + 2));
     char* end = nullptr;
     const long pid = std::strtol(digits.c_str(), &end, 10);
@@ -56,8 +55,7 @@ bool IsKeptSuffix(std::string_view suffix) {
 bool IsTemporarySuffix(std::string_view suffix) {
     if (suffix.size() == kSuffixLength) return true;
     for (const char* companion : kDatabaseCompanions)
-        if (suffix.size() > kSuffixLength && suffix.substr(kSuffixLength) == companion)
-            return true;
+        if (suffix.size() > kSuffixLength && suffix.substr(kSuffixLength) == companion) return true;
     return false;
 }
 
@@ -73,8 +71,7 @@ fs::path FolderPath(const fs::path& path) {
 }
 
 bool IsTemporaryOf(const fs::path& temporary, const fs::path& target, pid_t pid) {
-    const std::string prefix =
-        "." + target.filename().string() + ".~" + std::to_string(pid) + ".";
+    const std::string prefix = "." + target.filename().string() + ".~" + std::to_string(pid) + ".";
     const std::string name = temporary.filename().string();
     return FolderPath(temporary) == FolderPath(target) && name.starts_with(prefix) &&
            name.size() == prefix.size() + kSuffixLength;
@@ -88,10 +85,9 @@ void CompletePair(const fs::path& note, pid_t pid) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
-    const bool whole = lines.size() == 5 && lines[4] == "end" &&
-                       IsTemporaryOf(lines[0], lines[1], pid) &&
-                       IsTemporaryOf(lines[2], lines[3], pid) &&
-                       FolderPath(lines[1]) == FolderPath(note);
+    const bool whole =
+        lines.size() == 5 && lines[4] == "end" && IsTemporaryOf(lines[0], lines[1], pid) &&
+        IsTemporaryOf(lines[2], lines[3], pid) && FolderPath(lines[1]) == FolderPath(note);
     if (whole) {
         for (size_t i = 0; i < 4; i += 2) {
             std::error_code ec;
@@ -178,8 +174,7 @@ std::string KeptName(const std::string& temporary) {
     const std::string name = fs::path(temporary).filename().string();
     Leftover leftover;
     if (!ParseLeftover(name, leftover)) return temporary;
-    const fs::path target =
-        fs::path(FolderOf(temporary)) / name.substr(1, name.rfind(".~") - 1);
+    const fs::path target = fs::path(FolderOf(temporary)) / name.substr(1, name.rfind(".~") - 1);
     std::error_code ec;
     if (!fs::exists(target, ec)) return target.string();
     return (target.parent_path() / (target.stem().string() + "-crashed-" +

@@ -246,8 +246,8 @@ TEST(CliLibraryStores, AStoreThatKeepsNothingIsAUsageError) {
     test::TempDir dir;
     for (const char* store : {"\"\"", ":memory:", "file::memory:"}) {
         const ProgramResult r = test::RunProgram(test::BuiltProgramLine(
-            dir.Path(), "varelo-cli", std::string("library add ") + ShellQuote(dir.Path()) +
-                                          " --store " + store));
+            dir.Path(), "varelo-cli",
+            std::string("library add ") + ShellQuote(dir.Path()) + " --store " + store));
         EXPECT_EQ(r.status, 2) << store << r.output;
         EXPECT_NE(r.output.find("keeps nothing"), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("added"), std::string::npos) << r.output;
@@ -259,11 +259,10 @@ TEST(CliLibraryStores, AStoreThatKeepsNothingIsAUsageError) {
 TEST(CliLibraryStores, ReadingAMistypedStoreMakesNothingAndFails) {
     test::TempDir dir;
     const std::string store = dir.File("typo/library.sqlite");
-    for (const std::string command : {"list", "report", "trend --site X --channel 1011",
-                                      "remove 0123"}) {
+    for (const std::string command :
+         {"list", "report", "trend --site X --channel 1011", "remove 0123"}) {
         const ProgramResult r = test::RunProgram(test::BuiltProgramLine(
-            dir.Path(), "varelo-cli",
-            "library " + command + " --store " + ShellQuote(store),
+            dir.Path(), "varelo-cli", "library " + command + " --store " + ShellQuote(store),
             {{"XDG_DATA_HOME", dir.File("share")}}));
         EXPECT_EQ(r.status, 1) << command << r.output;
         EXPECT_NE(r.output.find("no library at " + store), std::string::npos) << r.output;
@@ -282,12 +281,12 @@ TEST(CliLibraryStores, TheSettingNamesTheStoreFromItsOwnSectionOrTheEarlierOne) 
     test::TempDir dir;
     std::filesystem::create_directories(dir.File("Orbant"));
     const std::string file = dir.File("week.VXM");
-    ASSERT_EQ(test::RunProgram(test::BuiltProgramLine(
-                                   dir.Path(), "logger-sim",
-                                   "generate --function P --intervals 144 --output " +
-                                       ShellQuote(file)))
-                  .status,
-              0);
+    ASSERT_EQ(
+        test::RunProgram(test::BuiltProgramLine(
+                             dir.Path(), "logger-sim",
+                             "generate --function P --intervals 144 --output " + ShellQuote(file)))
+            .status,
+        0);
     for (const std::string section : {"[Library]", "[Settings\\50 Hz\\Library]"}) {
         const std::string store = dir.File(section == "[Library]" ? "own.sqlite" : "old.sqlite");
         dir.Write("Orbant/Varelo.conf",
@@ -308,21 +307,21 @@ TEST(CliLibraryStores, AddWalksOnPastAFolderThatCannotBeReadAndFollowsFolderLink
         fs::create_directories(dir.File(folder));
     const char* names[] = {"root/a/one.VXM", "root/b/two.VXM", "elsewhere/three.VXM"};
     for (int n = 0; n < 3; ++n)
-        ASSERT_EQ(test::RunProgram(test::BuiltProgramLine(
-                                       dir.Path(), "logger-sim",
-                                       "generate --function P --intervals 144 --seed " +
-                                           std::to_string(n + 1) + " --output " +
-                                           ShellQuote(dir.File(names[n]))))
+        ASSERT_EQ(test::RunProgram(
+                      test::BuiltProgramLine(dir.Path(), "logger-sim",
+                                             "generate --function P --intervals 144 --seed " +
+                                                 std::to_string(n + 1) + " --output " +
+                                                 ShellQuote(dir.File(names[n]))))
                       .status,
                   0);
     fs::create_directory_symlink("../elsewhere", dir.File("root/linked"));
     fs::create_directory_symlink("..", dir.File("root/b/up"));
     fs::permissions(dir.File("root/a"), fs::perms::none);
     fs::permissions(dir.Path(), fs::perms::all);
-    const std::string cli = test::BuiltProgramLine(
-        dir.Path(), "varelo-cli",
-        "library add " + ShellQuote(dir.File("root")) + " --store " +
-            ShellQuote(dir.File("lib.sqlite")));
+    const std::string cli =
+        test::BuiltProgramLine(dir.Path(), "varelo-cli",
+                               "library add " + ShellQuote(dir.File("root")) + " --store " +
+                                   ShellQuote(dir.File("lib.sqlite")));
     // Root reads every folder: the walk runs as another user there.
     const ProgramResult r = test::RunProgram(
         ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " + cli : cli);
@@ -331,8 +330,7 @@ TEST(CliLibraryStores, AddWalksOnPastAFolderThatCannotBeReadAndFollowsFolderLink
     EXPECT_NE(r.output.find("the folder " + dir.File("root/a") + ": Permission denied"),
               std::string::npos)
         << r.output;
-    EXPECT_NE(r.output.find("added 2, already stored 0, failed 1"), std::string::npos)
-        << r.output;
+    EXPECT_NE(r.output.find("added 2, already stored 0, failed 1"), std::string::npos) << r.output;
 }
 
 // The PostgreSQL server goes away in the middle of an add: said once, the files after it are
@@ -346,20 +344,20 @@ TEST(CliLibraryStores, AStoreThatGoesAwayIsSaidOnceAndEndsTheAdd) {
     std::vector<std::string> files;
     for (int n = 1; n <= 5; ++n) {
         files.push_back(dir.File("day" + std::to_string(n) + ".VXM"));
-        ASSERT_EQ(test::RunProgram(test::BuiltProgramLine(
-                                       dir.Path(), "logger-sim",
-                                       "generate --function P --intervals 144 --seed " +
-                                           std::to_string(n) + " --output " +
-                                           ShellQuote(files.back())))
-                      .status,
-                  0);
+        ASSERT_EQ(
+            test::RunProgram(test::BuiltProgramLine(
+                                 dir.Path(), "logger-sim",
+                                 "generate --function P --intervals 144 --seed " +
+                                     std::to_string(n) + " --output " + ShellQuote(files.back())))
+                .status,
+            0);
     }
     const std::string limits = dir.File("limits.gwd");
-    ASSERT_EQ(test::RunProgram(test::BuiltProgramLine(dir.Path(), "varelo-cli",
-                                                      "limits default --output " +
-                                                          ShellQuote(limits)))
-                  .status,
-              0);
+    ASSERT_EQ(
+        test::RunProgram(test::BuiltProgramLine(dir.Path(), "varelo-cli",
+                                                "limits default --output " + ShellQuote(limits)))
+            .status,
+        0);
     std::string error;
     std::unique_ptr<MeasurementLibrary> library = MeasurementLibrary::Open(store, error);
     ASSERT_TRUE(library) << error;

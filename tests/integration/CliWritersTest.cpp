@@ -136,9 +136,9 @@ TEST_F(CliWriters, ProgramsChangingOneMeasurementAtOnceKeepEveryChange) {
         SCOPED_TRACE(round);
         const std::string n = std::to_string(round);
         const std::string primary = std::to_string(100 + round);
-        const ProgramResult r = AtOnce({"texts {file} --title 1=Title" + n,
-                                        "texts {file} --text 2=Text" + n,
-                                        "transformer {file} --phase " + primary + "/5"});
+        const ProgramResult r =
+            AtOnce({"texts {file} --title 1=Title" + n, "texts {file} --text 2=Text" + n,
+                    "transformer {file} --phase " + primary + "/5"});
         ASSERT_EQ(Count(r.output, "exit 0\n"), 3) << r.output;
         CMeasurementJob job;
         ASSERT_TRUE(ReadJobFile(file, job));
@@ -165,13 +165,15 @@ TEST_F(CliWriters, ASettingThatCannotBeStoredFailsTheCommand) {
 // Reading commands never rewrite the settings file, not even to repair what they read past.
 TEST_F(CliWriters, ReadingCommandsLeaveTheSettingsFileAsItWas) {
     fs::create_directories(dir.File("Orbant"));
-    const std::string text = "[Settings]\nFrequency=60\n[Settings\\60 Hz\\Communication]\n"
-                             "ComPort=0\nBaudRate=\"1\"\n";
+    const std::string text =
+        "[Settings]\nFrequency=60\n[Settings\\60 Hz\\Communication]\n"
+        "ComPort=0\nBaudRate=\"1\"\n";
     dir.Write("Orbant/Varelo.conf", text);
     ASSERT_EQ(Run("library add {file} --store {dir}/lib.sqlite").status, 0);
     dir.Write("Orbant/Varelo.conf", text);
-    for (const char* line : {"library list --store {dir}/lib.sqlite", "library report --store "
-                                                                      "{dir}/lib.sqlite",
+    for (const char* line : {"library list --store {dir}/lib.sqlite",
+                             "library report --store "
+                             "{dir}/lib.sqlite",
                              "evaluate {file}", "info {file}", "texts {file}", "limits list"}) {
         EXPECT_EQ(Run(line).status, 0) << line;
         EXPECT_EQ(test::ReadAll(dir.File("Orbant/Varelo.conf")), text) << line;
@@ -245,13 +247,13 @@ TEST_F(CliWriters, FailuresSayWhatWentWrong) {
         const bool limited = c.line.starts_with("trap");
         const std::string args = limited ? c.line.substr(small.size()) : c.line;
         const ProgramResult r =
-            limited ? test::RunProgram(small + test::BuiltProgramLine(dir.Path(), "varelo-cli",
-                                                                      Expand(args)))
+            limited ? test::RunProgram(
+                          small + test::BuiltProgramLine(dir.Path(), "varelo-cli", Expand(args)))
                     : Run(c.line);
         EXPECT_EQ(r.status, 1) << c.line << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.line << r.output;
-        for (const char* wrong : {"warning 0", "error 0", "Unknown error", "372", "StartPage",
-                                  "cannot be started"})
+        for (const char* wrong :
+             {"warning 0", "error 0", "Unknown error", "372", "StartPage", "cannot be started"})
             EXPECT_EQ(r.output.find(wrong), std::string::npos) << c.line << r.output;
     }
     EXPECT_FALSE(fs::exists(dir.File("big.pqd")));

@@ -113,9 +113,9 @@ MeasurementLibraryWindow::MeasurementLibraryWindow(Settings& settings, AppOption
     std::string error;
     library_ = MeasurementLibrary::Open(address, error);
     if (!library_) {
-        ui_.ShowMessage(0,
-                        FormatPositional(Txt(txt::library_cannotOpen), {ShownAddress(address), error}),
-                        MessageIcon::Stop);
+        ui_.ShowMessage(
+            0, FormatPositional(Txt(txt::library_cannotOpen), {ShownAddress(address), error}),
+            MessageIcon::Stop);
         return;
     }
     Refresh();

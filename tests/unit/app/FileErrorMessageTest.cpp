@@ -11,11 +11,11 @@ TEST(FileErrorMessage, EachSystemErrorHasItsMessage) {
     const struct {
         int code;
         int id;
-    } cases[] = {
-        {ENOENT, 814},   {ENOTDIR, 876}, {ENAMETOOLONG, 876}, {EMFILE, 1271}, {ENFILE, 1271},
-        {EACCES, 193},   {EPERM, 193},   {EROFS, 193},        {EBADF, 874},   {ENOSPC, 331},
-        {EDQUOT, 331},   {EFBIG, 331},   {EIO, 857},          {ESPIPE, 1195}, {EBUSY, 1203},
-        {ETXTBSY, 1203}, {ENOLCK, 1380}, {EINVAL, 0},         {ELOOP, 0}};
+    } cases[] = {{ENOENT, 814},  {ENOTDIR, 876}, {ENAMETOOLONG, 876}, {EMFILE, 1271},
+                 {ENFILE, 1271}, {EACCES, 193},  {EPERM, 193},        {EROFS, 193},
+                 {EBADF, 874},   {ENOSPC, 331},  {EDQUOT, 331},       {EFBIG, 331},
+                 {EIO, 857},     {ESPIPE, 1195}, {EBUSY, 1203},       {ETXTBSY, 1203},
+                 {ENOLCK, 1380}, {EINVAL, 0},    {ELOOP, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(FileErrorMessageId(c.code), c.id) << c.code;
 }

@@ -99,8 +99,9 @@ TEST_F(StartupSettingsTest, FrequencySixtyIsForcedBackToFifty) {
 // command leaves the user's file as it is, byte for byte.
 TEST_F(StartupSettingsTest, RepairsKeptInMemoryLeaveTheFileAsItWas) {
     data.Write(kDefaultLimitFileName, "limits");
-    const std::string text = "[Settings]\nFrequency=60\n[Settings\\60 Hz\\Communication]\n"
-                             "ComPort=12\n";
+    const std::string text =
+        "[Settings]\nFrequency=60\n[Settings\\60 Hz\\Communication]\n"
+        "ComPort=12\n";
     std::filesystem::create_directories(dir.File("Orbant"));
     dir.Write("Orbant/Varelo.conf", text);
     settings.KeepRepairsInMemory();

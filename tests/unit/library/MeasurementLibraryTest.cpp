@@ -348,8 +348,8 @@ TEST(MeasurementFilesIn, WalksOnPastUnreadableFoldersAndFollowsFolderLinksOnce) 
 
 // A store that vanishes with the program keeps nothing added to it: refused.
 TEST(LibraryConnection, AStoreThatKeepsNothingIsRefused) {
-    for (const char* address : {"", ":memory:", "file::memory:?cache=shared",
-                                "file:x?mode=memory"}) {
+    for (const char* address :
+         {"", ":memory:", "file::memory:?cache=shared", "file:x?mode=memory"}) {
         std::string error;
         EXPECT_FALSE(OpenLibraryConnection(address, error)) << address;
         EXPECT_NE(error.find("names no store that is kept"), std::string::npos) << error;

@@ -136,7 +136,8 @@ TEST(AtomicFile, KeptTemporariesOfKilledWritersGetVisibleNames) {
 TEST(AtomicFile, ATargetNotToBeReplacedFailsWhenItAppearedMeanwhile) {
     test::TempDir dir;
     for (const auto kind : {AtomicFile::Temporary::Anonymous, AtomicFile::Temporary::Named}) {
-        const std::string target = dir.File(kind == AtomicFile::Temporary::Named ? "n.pdf" : "a.pdf");
+        const std::string target =
+            dir.File(kind == AtomicFile::Temporary::Named ? "n.pdf" : "a.pdf");
         RefuseReplacing(target);
         AtomicFile file(target, kind);
         ASSERT_FALSE(file.Open().Failed());
@@ -211,9 +212,9 @@ TEST(AtomicFile, APairCutInTwoByAKillIsCompletedByTheNextWriter) {
 
     // A note naming files that are no temporaries of its writer moves nothing.
     dir.Write("victim.txt", "mine");
-    dir.Write(".d.VXM.~" + id + ".pair", dir.File("victim.txt") + "\n" + dir.File("d.VXM") +
-                                             "\n" + dir.File("victim.txt") + "\n" +
-                                             dir.File("e.VXM") + "\nend\n");
+    dir.Write(".d.VXM.~" + id + ".pair", dir.File("victim.txt") + "\n" + dir.File("d.VXM") + "\n" +
+                                             dir.File("victim.txt") + "\n" + dir.File("e.VXM") +
+                                             "\nend\n");
 
     ASSERT_FALSE(WriteFileAtomically(dir.File("other.txt"), "x").Failed());
     EXPECT_EQ(test::ReadAll(dir.File("a.VXM")), "new a");
