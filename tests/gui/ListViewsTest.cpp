@@ -208,7 +208,8 @@ protected:
     test::ProgramResult Print(const std::string& args, const std::string& pdf) {
         return RunProgram(test::BuiltProgramLine(
             dir.Path(), "varelo-cli",
-            "print " + args + " " + ShellQuote(File()) + " --output " + ShellQuote(pdf)));
+            "print " + args + " " + ShellQuote(File()) + " --output " + ShellQuote(pdf) +
+                " --force"));
     }
 };
 

@@ -54,7 +54,8 @@ protected:
     test::ProgramResult Print(const std::string& kind, const std::string& output) {
         return RunProgram(test::BuiltProgramLine(
             home_->Path(), "varelo-cli",
-            "print " + kind + " " + ShellQuote(file_) + " --output " + ShellQuote(output)));
+            "print " + kind + " " + ShellQuote(file_) + " --output " + ShellQuote(output) +
+                " --force"));
     }
 
     void SetPrintHeader(const std::string& header) {
@@ -130,7 +131,7 @@ TEST_F(PrintoutPdfTest, EveryPageOfEveryPrintoutCarriesTheAuditFooter) {
         SCOPED_TRACE(c.command);
         const std::string pdf = home_->File("audit.pdf");
         test::ProgramResult result = RunProgram(test::BuiltProgramLine(
-            home_->Path(), "varelo-cli", c.command + " --output " + ShellQuote(pdf)));
+            home_->Path(), "varelo-cli", c.command + " --output " + ShellQuote(pdf) + " --force"));
         ASSERT_EQ(result.status, 0) << result.output;
         const std::vector<std::string> pages = PdfPages(pdf);
         ASSERT_FALSE(pages.empty());
