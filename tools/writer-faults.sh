@@ -72,7 +72,9 @@ done
 
 echo "== derive killed between and around its two renames: $rounds rounds"
 mkdir -p "$work/derive"
-cp "$work/week.VXM" "$work/derive/week.VXM"
+# Derived files come from 5-minute intervals: two days of them.
+"$bin/logger-sim" generate --function A --intervals 576 --interval 300 \
+    --output "$work/derive/week.VXM" >/dev/null
 # Two generations of the pair: the whole fortnight, and its first day.
 generation() {
     case "$1" in
@@ -114,7 +116,7 @@ echo "an earlier file" >"$full/kept.ASC"
 full_writers=("export ascii intervals $work/week.VXM --all-channels --output $full/kept.ASC --force"
               "export database $work/week.VXM --output $full/new.sqlite"
               "export pqdif $work/week.VXM --output $full/new.pqd"
-              "merge $work/week.VXM $work/derive/week.VXM --allow-gaps --output $full/m.VXM --force")
+              "export spanish $work/week.VXM --output $full/new.ASC")
 [ "$prints" = 1 ] && full_writers+=("print table-summary $work/week.VXM --output $full/new.pdf")
 for writer in "${full_writers[@]}"; do
     words=${writer%% "$work"*}

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "document/TransformerForm.h"
-#include "measurement/MeasurementFile.h"
+#include "measurement/MeasurementFileReader.h"
 #include "support/GeneratedWeekTest.h"
 
 namespace varelo {
@@ -145,7 +145,7 @@ TEST_F(CliWriters, ProgramsChangingOneMeasurementAtOnceKeepEveryChange) {
         const ProgramResult shown = Run("texts {file}");
         EXPECT_NE(shown.output.find("1\tTitle" + n + "\t"), std::string::npos) << shown.output;
         EXPECT_NE(shown.output.find("\tText" + n + "\n"), std::string::npos) << shown.output;
-        EXPECT_NE(job.PhCurrTransformer, 0u);
+        EXPECT_EQ(job.PhCurrTransformer, 1);
         EXPECT_EQ(TransformerForm::Amperes(job.PhCurrPrimaryRawVal), primary);
     }
 }
