@@ -221,8 +221,10 @@ bool PeriodIsOrdered(const Arguments& args) {
 int StandardOutputChecked(int status) {
     errno = 0;
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
-    std::fprintf(stderr, "varelo-cli: the output cannot be written: %s\n",
-                 std::strerror(errno != 0 ? errno : EIO));
+    // An earlier failed write keeps no reason; a failure of this last flush does.
+    const int reason = errno;
+    std::fprintf(stderr, "varelo-cli: the output cannot be written%s%s\n", reason ? ": " : "",
+                 reason ? std::strerror(reason) : "");
     return status == kExitOk ? kExitFailed : status;
 }
 

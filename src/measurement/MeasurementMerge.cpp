@@ -136,12 +136,13 @@ std::optional<MergeRefusal> Overlap(const MeasurementData& a, size_t ia, const M
 }
 
 // The next part must begin with the interval that follows this part's last: anything later
-// leaves intervals out.
+// leaves intervals out. One more is allowed where the next part's misrecorded first interval
+// was left out: that hole is the Logger's, not one between the parts.
 std::optional<MergeRefusal> Gap(const MeasurementData& a, size_t ia, const MeasurementData& b,
-                                size_t ib) {
+                                size_t ib, bool firstLeftOut) {
     if (a.intervals.empty() || b.intervals.empty()) return std::nullopt;
     CTimeStamp next = a.intervals.back().DateTime;
-    next.AddSeconds(a.job.Interval);
+    next.AddSeconds(a.job.Interval * (firstLeftOut ? 2 : 1));
     if (b.intervals.front().DateTime.Compare(next) <= 0) return std::nullopt;
     return MergeRefusal{MergeRefusal::Kind::kGap,
                         ia,
@@ -219,10 +220,10 @@ MergeOutcome MergeMeasurements(std::vector<MeasurementData> parts, bool allowGap
             out.refusal = *refusal;
             return out;
         }
-        if (FirstIntervalMisrecorded(parts[b].job, parts[b].intervals))
-            parts[b].intervals.RemoveFirst();
+        const bool leftOut = FirstIntervalMisrecorded(parts[b].job, parts[b].intervals);
+        if (leftOut) parts[b].intervals.RemoveFirst();
         auto refusal = Overlap(parts[a], a, parts[b], b);
-        if (!refusal && !allowGaps) refusal = Gap(parts[a], a, parts[b], b);
+        if (!refusal && !allowGaps) refusal = Gap(parts[a], a, parts[b], b, leftOut);
         if (refusal) {
             out.refusal = *refusal;
             return out;

@@ -36,7 +36,7 @@ protected:
         std::string script;
         for (const std::string& a : args)
             script += "(" + test::BuiltProgramLine(dir.Path(), "varelo-cli", Expand(a)) +
-                      "; echo \"exit $?\") & ";
+                      " 2>&1; echo \"exit $?\") & ";
         return test::RunProgram(script + "wait");
     }
     static int Count(const std::string& text, const std::string& part) {
@@ -204,10 +204,10 @@ TEST_F(CliWriters, APeriodThatEndsBeforeItBeginsIsAUsageError) {
 TEST_F(CliWriters, AnOutputThatCannotBeWrittenFailsTheCommand) {
     for (const char* line : {"evaluate --json {file}", "info {file}", "limits list"}) {
         const ProgramResult r = test::RunProgram(
-            test::BuiltProgramLine(dir.Path(), "varelo-cli", Expand(line)) + " 2>&1 >/dev/full");
+            "{ " + test::BuiltProgramLine(dir.Path(), "varelo-cli", Expand(line)) +
+            " 2>&1 >/dev/full; }");
         EXPECT_EQ(r.status, 1) << line;
-        EXPECT_NE(r.output.find("the output cannot be written: No space left on device"),
-                  std::string::npos)
+        EXPECT_NE(r.output.find("varelo-cli: the output cannot be written"), std::string::npos)
             << line << r.output;
     }
 }
