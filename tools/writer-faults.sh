@@ -43,8 +43,9 @@ for signal in KILL TERM; do
         rm -rf "$work/kill" && mkdir -p "$work/kill"
         target=$(awk '{ for (i = 1; i <= NF; ++i) if ($i == "--output") print $(i + 1) }' <<<"$writer")
         for _ in $(seq "$rounds"); do
+            # The program itself in the background, not a shell around it: the signal is its.
             # shellcheck disable=SC2086
-            cli $writer >/dev/null 2>&1 &
+            "$bin/varelo-cli" $writer >/dev/null 2>&1 &
             pid=$!
             pause
             kill -"$signal" "$pid" 2>/dev/null
@@ -75,21 +76,20 @@ mkdir -p "$work/derive"
 # Derived files come from 5-minute intervals: two days of them.
 "$bin/logger-sim" generate --function A --intervals 576 --interval 300 \
     --output "$work/derive/week.VXM" >/dev/null
-# Two generations of the pair: the whole fortnight, and its first day.
+# Two generations of the pair: the whole two days, and the first day.
 generation() {
-    case "$1" in
-        whole) cli derive "$work/derive/week.VXM" >/dev/null 2>&1 ;;
-        day) cli derive "$work/derive/week.VXM" --from "2024-01-01" --to "2024-01-02" >/dev/null 2>&1 ;;
-    esac
+    local period=()
+    [ "$1" = day ] && period=(--from 2024-01-01 --to 2024-01-02)
+    exec "$bin/varelo-cli" derive "$work/derive/week.VXM" "${period[@]}" >/dev/null 2>&1
 }
 signature() { cat "$work"/derive/*10min* "$work"/derive/*15min* 2>/dev/null | sha256sum | cut -c1-16; }
-generation whole && whole=$(signature)
-generation day && day=$(signature)
+(generation whole) && whole=$(signature)
+(generation day) && day=$(signature)
 mixed=0
 for n in $(seq "$rounds"); do
     which=whole
     [ $((n % 2)) = 0 ] && which=day
-    generation "$which" &
+    (generation "$which") &
     pid=$!
     pause
     kill -KILL "$pid" 2>/dev/null

@@ -52,10 +52,10 @@ protected:
     }
 
     test::ProgramResult Print(const std::string& kind, const std::string& output) {
-        return RunProgram(test::BuiltProgramLine(
-            home_->Path(), "varelo-cli",
-            "print " + kind + " " + ShellQuote(file_) + " --output " + ShellQuote(output) +
-                " --force"));
+        return RunProgram(test::BuiltProgramLine(home_->Path(), "varelo-cli",
+                                                 "print " + kind + " " + ShellQuote(file_) +
+                                                     " --output " + ShellQuote(output) +
+                                                     " --force"));
     }
 
     void SetPrintHeader(const std::string& header) {

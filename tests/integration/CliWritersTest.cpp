@@ -203,9 +203,9 @@ TEST_F(CliWriters, APeriodThatEndsBeforeItBeginsIsAUsageError) {
 // What cannot reach standard output is a failure, said on standard error.
 TEST_F(CliWriters, AnOutputThatCannotBeWrittenFailsTheCommand) {
     for (const char* line : {"evaluate --json {file}", "info {file}", "limits list"}) {
-        const ProgramResult r = test::RunProgram(
-            "{ " + test::BuiltProgramLine(dir.Path(), "varelo-cli", Expand(line)) +
-            " 2>&1 >/dev/full; }");
+        const ProgramResult r =
+            test::RunProgram("{ " + test::BuiltProgramLine(dir.Path(), "varelo-cli", Expand(line)) +
+                             " 2>&1 >/dev/full; }");
         EXPECT_EQ(r.status, 1) << line;
         EXPECT_NE(r.output.find("varelo-cli: the output cannot be written"), std::string::npos)
             << line << r.output;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -85,6 +86,16 @@ public:
         return OsError::FromErrno(WhyNotWritten(file_ ? file_->TempPath() : "", final_));
     }
     const QString& FileName() const { return final_; }
+    // The printer engine says nothing of a write that failed (a full disk): a complete PDF
+    // ends with its end-of-file marker, a cut one does not.
+    bool IsComplete() const {
+        if (!file_) return true;
+        constexpr qint64 kTail = 64;
+        QFile written(temporary_);
+        if (!written.open(QIODevice::ReadOnly) || written.size() < kTail) return false;
+        written.seek(written.size() - kTail);
+        return written.read(kTail).contains("%%EOF");
+    }
     // Writes the audit record into the finished file's document information.
     bool Finish(const std::function<bool(const std::string&)>& finish) {
         return !file_ || !finish || finish(file_->TempPath());
@@ -149,7 +160,7 @@ public:
             if (pdf.IsFile()) return FileFailed(pdf);
             error = tid::kMsgUnknownError;
         }
-        if (error == 0 && (!pdf.Finish(request_.finishPdf) ||
+        if (error == 0 && (!pdf.IsComplete() || !pdf.Finish(request_.finishPdf) ||
                            !pdf.AddAuditRecord(audit_.Record()) || !pdf.Commit()))
             return FileFailed(pdf);
         return error == 0 ? Finish(!cancelled_) : Failed(error);
