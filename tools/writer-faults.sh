@@ -111,8 +111,10 @@ else
     echo "no tmpfs (not root): a file size limit of 600 KiB"
     limit=(ulimit -f 600)
 fi
-head -c 400000 /dev/urandom >"$full/ballast"
 echo "an earlier file" >"$full/kept.ASC"
+mkdir -p "$full/config/Orbant"
+# Filled to the last byte.
+[ "$mounted" = 1 ] && head -c 700000 /dev/urandom >"$full/ballast" 2>/dev/null
 full_writers=("export ascii intervals $work/week.VXM --all-channels --output $full/kept.ASC --force"
               "export database $work/week.VXM --output $full/new.sqlite"
               "export pqdif $work/week.VXM --output $full/new.pqd"
@@ -129,9 +131,7 @@ done
 [ "$(cat "$full/kept.ASC")" = "an earlier file" ] || fail "the earlier file was damaged"
 ls "$full"/new.* >/dev/null 2>&1 && fail "a half output is on the full disk"
 [ "$(leftovers "$full")" = 0 ] || fail "temporaries left on the full disk"
-mkdir -p "$full/config/Orbant"
 if [ "$mounted" = 1 ]; then
-    head -c 300000 /dev/urandom >"$full/ballast2" 2>/dev/null
     out=$(XDG_CONFIG_HOME=$full/config cli job templates --set A "$work/mine.aua" 2>&1)
     status=$?
     echo "job templates --set: exit $status: $(tail -n1 <<<"$out")"
@@ -149,7 +149,8 @@ for n in $(seq "$rounds"); do
     shown=$(cli texts "$work/shared.VXM")
     grep -q "Title$n" <<<"$shown" || lost=$((lost + 1))
     grep -q "Text$n" <<<"$shown" || lost=$((lost + 1))
-    cli transformer "$work/shared.VXM" 2>/dev/null | grep -q "phase: $((100 + n))/5" || lost=$((lost + 1))
+    shown=$(cli transformer "$work/shared.VXM" 2>/dev/null)
+    grep -q "phase: $((100 + n))/5" <<<"$shown" || lost=$((lost + 1))
 done
 echo "lost changes: $lost of $((3 * rounds))"
 [ "$lost" = 0 ] || fail "$lost changes lost"
