@@ -58,7 +58,7 @@ echo "== varelo-cli report (the compliance report: a verdict per week by the lim
 summary_pdf=$work/graphical-summary.pdf
 echo
 echo "== varelo-cli print graphical-summary"
-"$bin/varelo-cli" print graphical-summary "$measurement" --output "$summary_pdf"
+"$bin/varelo-cli" print graphical-summary "$measurement" --output "$summary_pdf" --force
 
 echo
 echo "== varelo-cli audit (the printout against the file it was made from)"
@@ -68,12 +68,12 @@ echo
 echo "== varelo-cli itic (the events against the ITI (CBEMA) and SEMI F47 curves)"
 "$bin/varelo-cli" itic "$measurement" | tail -n 12
 tolerance_pdf=$work/tolerance-curve.pdf
-"$bin/varelo-cli" print tolerance-curve "$measurement" --output "$tolerance_pdf"
+"$bin/varelo-cli" print tolerance-curve "$measurement" --output "$tolerance_pdf" --force
 
 timeplot_pdf=$work/timeplot.pdf
 echo
 echo "== varelo-cli print timeplot (the phase voltages against their 95 % band)"
-"$bin/varelo-cli" print timeplot "$measurement" --output "$timeplot_pdf" \
+"$bin/varelo-cli" print timeplot "$measurement" --output "$timeplot_pdf" --force \
     --channel 1011 --channel 2011 --channel 3011 --limit-line 1011:0
 
 pqdif=$work/week-function-A.pqd

@@ -10,6 +10,17 @@
 
 namespace varelo {
 
+namespace {
+
+std::string Reason(const OsError& error) {
+    std::string reason = error.text;
+    while (!reason.empty() && reason.back() == '\n')
+        reason.pop_back();
+    return reason;
+}
+
+}  // namespace
+
 int FileErrorMessageId(int code) {
     switch (code) {
         case kNotARegularFile: return 0;  // a text of its own, without a number
@@ -30,14 +41,20 @@ int FileErrorMessageId(int code) {
         case EBUSY:
         case ETXTBSY: return 1203;
         case ENOLCK: return 1380;
-        default: return 1377;
+        default: return 0;  // the system's own reason, without a number
     }
 }
 
 std::string FileErrorMessage(const OsError& error, const std::string& fileName) {
     if (error.code == kNotARegularFile)
         return FormatPositional(Txt(txt::file_notRegular), {fileName});
+    if (FileErrorMessageId(error.code) == 0)
+        return FormatPositional(Txt(txt::file_osError), {fileName, Reason(error)});
     return Msg(FileErrorMessageId(error.code), {fileName});
+}
+
+std::string SettingsNotWrittenText(const std::string& path, const OsError& error) {
+    return FormatPositional(Txt(txt::settings_notWritten), {path, Reason(error)});
 }
 
 void ShowFileError(UserInterface& ui, const OsError& error, const std::string& fileName) {

@@ -10,8 +10,12 @@ namespace varelo {
 // the file's name where the message has a place for it.
 std::string FileErrorMessage(const OsError& error, const std::string& fileName);
 
-// The message number FileErrorMessage uses for a system error code.
+// The message number FileErrorMessage uses for a system error code; 0 for a text without a
+// number (a target that is no regular file, a failure without a message of its own).
 int FileErrorMessageId(int code);
+
+// The settings store at path could not be written.
+std::string SettingsNotWrittenText(const std::string& path, const OsError& error);
 
 class UserInterface;
 

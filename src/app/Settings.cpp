@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/StringTable.h"
 #include "app/TextIds.h"
@@ -39,20 +40,47 @@ std::string Settings::FullSection(const SettingKey& key) {
     return key.rootSection ? std::string(key.section) : SettingsSection(key.section);
 }
 
+const std::string* Settings::Assumed(const SettingKey& key) {
+    if (assumed_.empty()) return nullptr;
+    const auto it = assumed_.find(FullSection(key) + "\n" + key.key);
+    return it == assumed_.end() ? nullptr : &it->second;
+}
+
 int Settings::ReadInt(const SettingKey& key) {
+    if (const std::string* value = Assumed(key)) return std::atoi(value->c_str());
     return store_.GetInt(FullSection(key), key.key, key.intDefault);
 }
 
 std::string Settings::ReadString(const SettingKey& key) {
+    if (const std::string* value = Assumed(key)) return *value;
     return store_.GetString(FullSection(key), key.key, key.stringDefault);
 }
 
+bool Settings::Stored(bool written) {
+    // Once per run of failures: a full disk is one message, not one per value.
+    if (!written && !failing_ && onWriteFailure_)
+        onWriteFailure_(store_.Path(), store_.LastWriteError());
+    failing_ = !written;
+    return written;
+}
+
 bool Settings::Write(const SettingKey& key, int value) {
-    return store_.WriteInt(FullSection(key), key.key, value);
+    return Stored(store_.WriteInt(FullSection(key), key.key, value));
 }
 
 bool Settings::Write(const SettingKey& key, std::string_view value) {
-    return store_.WriteString(FullSection(key), key.key, value);
+    return Stored(store_.WriteString(FullSection(key), key.key, value));
+}
+
+bool Settings::Repair(const SettingKey& key, int value) {
+    return Repair(key, std::string_view(std::to_string(value)));
+}
+
+bool Settings::Repair(const SettingKey& key, std::string_view value) {
+    if (!repairsInMemory_)
+        return key.isString ? Write(key, value) : Write(key, std::atoi(std::string(value).c_str()));
+    assumed_[FullSection(key) + "\n" + key.key] = std::string(value);
+    return true;
 }
 
 int Settings::ReadInt(const DynamicSettingKey& key) {
@@ -64,11 +92,11 @@ std::string Settings::ReadString(const DynamicSettingKey& key) {
 }
 
 bool Settings::Write(const DynamicSettingKey& key, int value) {
-    return store_.WriteInt(SettingsSection(key.section), key.key, value);
+    return Stored(store_.WriteInt(SettingsSection(key.section), key.key, value));
 }
 
 bool Settings::Write(const DynamicSettingKey& key, std::string_view value) {
-    return store_.WriteString(SettingsSection(key.section), key.key, value);
+    return Stored(store_.WriteString(SettingsSection(key.section), key.key, value));
 }
 
 namespace setting_rule {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -143,9 +145,28 @@ public:
 
     SettingsStore& Store() { return store_; }
 
+    // What the start-up repairs (a frequency, a port, the default limit file): stored where
+    // the program may change the settings, only assumed in memory where it must not (the
+    // command line, whose reading commands leave the user's file as it is).
+    bool Repair(const SettingKey& key, int value);
+    bool Repair(const SettingKey& key, std::string_view value);
+    void KeepRepairsInMemory() { repairsInMemory_ = true; }
+
+    // Called when a value cannot be stored, with the store's path and the reason; once for
+    // failures in a row.
+    using WriteFailure = std::function<void(const std::string& path, const OsError& error)>;
+    void OnWriteFailure(WriteFailure handler) { onWriteFailure_ = std::move(handler); }
+
 private:
     std::string FullSection(const SettingKey& key);
+    const std::string* Assumed(const SettingKey& key);
+    bool Stored(bool written);
+
     SettingsStore& store_;
+    bool repairsInMemory_ = false;
+    std::map<std::string, std::string, std::less<>> assumed_;  // section "\n" key: the value
+    WriteFailure onWriteFailure_;
+    bool failing_ = false;
 };
 
 // Rules of keys whose stored value needs interpreting.

@@ -75,20 +75,20 @@ void LoadStartupLanguage(Settings& settings, LanguageLoader& languages) {
 }
 
 void ForceFrequency(Settings& settings) {
-    if (settings.ReadInt(setting::Frequency) != 50) settings.Write(setting::Frequency, 50);
+    if (settings.ReadInt(setting::Frequency) != 50) settings.Repair(setting::Frequency, 50);
 }
 
 void RepairCommunication(Settings& settings) {
     int port = settings.ReadInt(setting::ComPort);
-    if (port < 1 || port > 9) settings.Write(setting::ComPort, 1);
+    if (port < 1 || port > 9) settings.Repair(setting::ComPort, 1);
     if (!IsValidBaudRate(LeadingDigits(settings.ReadString(setting::BaudRate))))
-        settings.Write(setting::BaudRate, "115200");
+        settings.Repair(setting::BaudRate, "115200");
 }
 
 void FindDefaultLimitFile(Settings& settings, const std::string& dataFolder) {
     if (!settings.ReadString(setting::LimitFile).empty()) return;
     std::string candidate = dataFolder + "/" + kDefaultLimitFileName;
-    if (FileIsReadable(candidate)) settings.Write(setting::LimitFile, candidate);
+    if (FileIsReadable(candidate)) settings.Repair(setting::LimitFile, candidate);
 }
 
 void ReadDisplaySwitches(Settings& settings, AppOptions& options) {

@@ -123,10 +123,10 @@ const Command kCommands[] = {
      {JsonOption("print the definitions as JSON, as aoa write reads them")},
      "aoa show Default-ENG.aoa --json"},
     {"aoa write",
-     "aoa write DEF.json --output FILE.aoa",
+     "aoa write DEF.json --output FILE.aoa [--force]",
      "a definition file from the JSON that aoa show --json prints",
      Write,
-     {ValueOption("output", "FILE.aoa", "the definition file to write")},
+     {ValueOption("output", "FILE.aoa", "the definition file to write"), ForceOption()},
      "aoa write mine.json --output Mine.aoa"},
 };
 

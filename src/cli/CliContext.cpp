@@ -1,6 +1,7 @@
 #include "cli/CliContext.h"
 
 #include "app/AppOptions.h"
+#include "app/FileErrorMessage.h"
 #include "app/PortNaming.h"
 #include "app/Startup.h"
 #include "platform/Paths.h"
@@ -13,7 +14,13 @@ CliContext::CliContext()
       port_(tracing_, SystemClock(),
             [this](const std::string& label) { return PortDevicePath(settings_, label); }),
       link_(port_, ui_) {
-    // The settings part of the program's start-up, so that both front ends see the same.
+    settings_.OnWriteFailure([this](const std::string& path, const OsError& error) {
+        ui_.ShowMessage(0, SettingsNotWrittenText(path, error), MessageIcon::Stop);
+        settingsFailed_ = true;
+    });
+    // The settings part of the program's start-up, so that both front ends see the same; the
+    // command line never stores what it repairs.
+    settings_.KeepRepairsInMemory();
     ForceFrequency(settings_);
     RepairCommunication(settings_);
     FindDefaultLimitFile(settings_, DataFolder());

@@ -23,6 +23,8 @@ public:
     CLoggerLink& Port() { return link_; }
     // The wire trace of the serial port: started before a Logger command, finished after it.
     TracingSerialDevice& Tracing() { return tracing_; }
+    // A setting the command changed could not be stored (the message was shown).
+    bool SettingsFailed() const { return settingsFailed_; }
 
 private:
     SettingsStore store_;
@@ -32,6 +34,7 @@ private:
     TracingSerialDevice tracing_{device_};
     CSerialPort port_;
     CLoggerLink link_;
+    bool settingsFailed_ = false;
 };
 
 }  // namespace varelo

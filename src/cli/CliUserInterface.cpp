@@ -22,7 +22,11 @@ const char* IconWord(MessageIcon icon) {
 }  // namespace
 
 void CliUserInterface::ShowMessage(int id, const std::string& text, MessageIcon icon) {
-    std::fprintf(stderr, "%s %d: %s\n", IconWord(icon), id, text.c_str());
+    // A keyed text has no number to show.
+    if (id == 0)
+        std::fprintf(stderr, "%s: %s\n", IconWord(icon), text.c_str());
+    else
+        std::fprintf(stderr, "%s %d: %s\n", IconWord(icon), id, text.c_str());
 }
 
 bool CliUserInterface::AskYesNo(int id, const std::string& text, MessageIcon icon) {

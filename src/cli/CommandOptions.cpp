@@ -40,9 +40,12 @@ std::optional<std::string> LimitFileArgument(Arguments& args) {
     return std::nullopt;
 }
 
+Option ForceOption() {
+    return FlagOption("force", "overwrite the file if it exists");
+}
+
 std::vector<Option> OutputOptions(std::string_view file) {
-    return {ValueOption("output", file, "the file to write"),
-            FlagOption("force", "overwrite the file if it exists"),
+    return {ValueOption("output", file, "the file to write"), ForceOption(),
             JsonOption("print what was written as JSON")};
 }
 

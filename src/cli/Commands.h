@@ -56,6 +56,7 @@ std::vector<Option> LimitOptions();
 // were, or when no shipped set has the name.
 std::optional<std::string> LimitFileArgument(Arguments& args);
 std::vector<Option> PeriodOptions();  // --from DATE --to DATE
+Option ForceOption();                 // --force: replace the files written
 // --output FILE --force --json of the exports
 std::vector<Option> OutputOptions(std::string_view file);
 std::vector<Option> CurveOptionList();  // the curves of a level-time diagram

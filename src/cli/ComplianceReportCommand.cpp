@@ -1,6 +1,5 @@
 // varelo-cli report: the compliance report of a measurement file as one PDF file: the verdict
 // on its cover, the data coverage and the views' own printouts as sections.
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -27,27 +26,16 @@ namespace {
 
 #ifdef VARELO_HAVE_GUI_PRINT
 
-bool Exists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
-}
-
 int Report(CliContext& context, Arguments& args) {
     ReportRequest request;
     request.output = args.Value("output").value_or("");
     request.sections = args.Value("sections").value_or("");
     request.limitSetName = args.Value("limit-set").value_or("");
-    const bool force = args.Flag("force");
     if (request.output.empty()) args.Fail("--output names the PDF file");
     if (std::string bad; !AreReportSectionNames(request.sections, &bad))
         args.Fail("--sections lists names of " + std::string(ReportSectionNames()) + ": " + bad);
     CVamor800Doc doc(context.AppSettings(), context.Ui(), AppOptions::Instance());
     if (!args.Problems().empty()) return kExitUsage;
-    if (!force && Exists(request.output)) {
-        std::fprintf(stderr, "varelo-cli: %s exists; --force replaces it\n",
-                     request.output.c_str());
-        return kExitFailed;
-    }
     if (const int status = OpenEvaluatedDocument(context, args, doc); status != kExitOk)
         return status;
     if (!doc.IsCommandEnabled(cmd::kComplianceReport)) {

@@ -1,7 +1,5 @@
 #include "cli/ExportSupport.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "app/AppOptions.h"
@@ -58,13 +56,6 @@ bool ChannelsInMeasurement(const CVamor800Doc& doc, const std::vector<int>& chan
     return true;
 }
 
-bool MayWriteExport(const ExportCommon& c) {
-    struct stat info {};
-    if (c.force || ::stat(c.output.c_str(), &info) != 0) return true;
-    std::fprintf(stderr, "varelo-cli: %s exists; --force replaces it\n", c.output.c_str());
-    return false;
-}
-
 int ReportExport(const ExportCommon& c, const ExportResult& result,
                  const std::function<void(Json&)>& more) {
     if (!result.written) return kExitFailed;
@@ -96,7 +87,6 @@ std::optional<CVamor800Doc> OpenExportDocument(CliContext& context, Arguments& a
     status = kExitUsage;
     if (!args.Problems().empty()) return std::nullopt;
     status = kExitFailed;
-    if (!MayWriteExport(c)) return std::nullopt;
     auto doc = OpenForExport(context, c.file);
     if (!doc || !ExportEnabled(*doc, command, what)) return std::nullopt;
     status = kExitOk;

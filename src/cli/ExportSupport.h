@@ -32,8 +32,6 @@ std::vector<int> ReadExportChannels(Arguments& args, bool& all,
                                     const std::function<bool(int quantity)>& takes = {});
 // Whether the measurement has every channel named; says which it lacks.
 bool ChannelsInMeasurement(const CVamor800Doc& doc, const std::vector<int>& channels);
-// An existing output is replaced only when asked to.
-bool MayWriteExport(const ExportCommon& c);
 // The exit status; with --json what was written, and what the export adds to it.
 int ReportExport(const ExportCommon& c, const ExportResult& result,
                  const std::function<void(Json&)>& more = {});

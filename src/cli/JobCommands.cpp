@@ -168,6 +168,7 @@ int Templates(CliContext& context, Arguments& args) {
         if (!form.RowAt(row).initialValues) form.ClickInitialValues(row, {});
     }
     if (!set.empty() || clear) form.Store();
+    if (context.SettingsFailed()) return kExitFailed;  // nothing changed: nothing to show
     for (size_t row : {JobTemplatesForm::kRowP, JobTemplatesForm::kRowA}) {
         const JobTemplatesForm::Row& r = form.RowAt(row);
         std::printf("%s  %s\n", JobFileNamesOf(r.function).letter.c_str(),
@@ -196,19 +197,12 @@ int WriteJob(CliContext& context, Arguments& args) {
 
 int ReadJobFromLogger(CliContext& context, Arguments& args) {
     const bool old = args.Flag("old");
-    const bool force = args.Flag("force");
     const std::optional<int> port = args.Int("port");
     const std::optional<std::string> output = args.Value("output");
     if (!args.Problems().empty()) return kExitUsage;
     if (!output || output->empty()) {
         std::fprintf(stderr, "logger read-job: --output FILE is required\n");
         return kExitUsage;
-    }
-    std::error_code error;
-    if (!force && std::filesystem::exists(*output, error)) {
-        std::fprintf(stderr, "logger read-job: %s exists; --force overwrites it\n",
-                     output->c_str());
-        return kExitFailed;
     }
     CLoggerOperations operations(context.Port(), context.AppSettings(), PortOf(port));
     CMeasurementJob job;
@@ -234,12 +228,12 @@ int ReadJobFromLogger(CliContext& context, Arguments& args) {
 
 const Command kCommands[] = {
     {"job new",
-     "job new --function A|P [--logger] [--port N] --output FILE",
+     "job new --function A|P [--logger] [--port N] --output FILE [--force]",
      "a new job as the job editor starts it (offline without --logger)",
      New,
      {ValueOption("function", "A|P", "the measuring function of the job"),
       FlagOption("logger", "start from the connected Logger's job, as online"), PortOption(),
-      ValueOption("output", "FILE", "the job file to write")},
+      ValueOption("output", "FILE", "the job file to write"), ForceOption()},
      "job new --function A --output week.aua"},
     {"job show",
      "job show FILE [--json]",

@@ -17,6 +17,7 @@
 #include "cli/Commands.h"
 #include "cli/CsvText.h"
 #include "library/LibraryBatch.h"
+#include "library/LibraryConnection.h"
 #include "library/LibraryLocation.h"
 #include "library/MeasurementLibrary.h"
 #include "platform/Json.h"
@@ -29,18 +30,29 @@ namespace {
 
 constexpr int kBarWidth = 40;
 
-std::string StoreAddress(CliContext& context, const Arguments& args) {
-    if (auto store = args.Value("store")) return *store;
-    return LibraryStoreAddress(context.AppSettings());
+// The store --store names, else the set one; a usage problem for an address whose store
+// would vanish with the program (an unset variable, ":memory:"): nothing added there is kept.
+std::string StoreAddress(CliContext& context, Arguments& args) {
+    const auto store = args.Value("store");
+    if (!store) return LibraryStoreAddress(context.AppSettings());
+    if (IsThrowawayAddress(*store))
+        args.Fail("--store \"" + *store +
+                  "\" keeps nothing; name an SQLite file or a postgresql:// address");
+    return *store;
 }
 
-std::unique_ptr<MeasurementLibrary> OpenStore(CliContext& context, const Arguments& args) {
-    const std::string address = StoreAddress(context, args);
+// A store that is only asked must exist: a mistyped path makes nothing.
+std::unique_ptr<MeasurementLibrary> OpenStore(const std::string& address, StoreOpening opening) {
+    if (opening == StoreOpening::kExisting && !IsPostgresAddress(address) &&
+        !std::filesystem::exists(address)) {
+        std::fprintf(stderr, "varelo-cli: no library at %s\n", address.c_str());
+        return nullptr;
+    }
     std::string error;
-    std::unique_ptr<MeasurementLibrary> library = MeasurementLibrary::Open(address, error);
+    std::unique_ptr<MeasurementLibrary> library = MeasurementLibrary::Open(address, error, opening);
     if (!library)
-        std::fprintf(stderr, "varelo-cli: the library %s cannot be opened: %s\n", address.c_str(),
-                     error.c_str());
+        std::fprintf(stderr, "varelo-cli: the library %s cannot be opened: %s\n",
+                     ShownAddress(address).c_str(), error.c_str());
     return library;
 }
 
@@ -102,28 +114,38 @@ int Add(CliContext& context, Arguments& args) {
     const int jobs =
         args.Int("jobs").value_or(int(std::max(1u, std::thread::hardware_concurrency())));
     if (args.Positionals().empty()) args.Fail("name measurement files or folders");
+    const std::string address = StoreAddress(context, args);
     if (!args.Problems().empty()) return kExitUsage;
-    std::vector<std::string> missing;
-    const std::vector<std::string> files = MeasurementFilesIn(args.Positionals(), missing);
+    std::vector<std::string> missing, unreadable;
+    const std::vector<std::string> files =
+        MeasurementFilesIn(args.Positionals(), missing, unreadable);
     for (const std::string& path : missing)
         std::fprintf(stderr, "varelo-cli: %s: no such file or folder\n", path.c_str());
-    std::unique_ptr<MeasurementLibrary> library = OpenStore(context, args);
+    for (const std::string& folder : unreadable)
+        std::fprintf(stderr, "varelo-cli: the folder %s\n", folder.c_str());
+    missing.insert(missing.end(), unreadable.begin(), unreadable.end());
+    std::unique_ptr<MeasurementLibrary> library = OpenStore(address, StoreOpening::kCreate);
     if (!library) return kExitFailed;
     const bool bar = isatty(STDERR_FILENO) == 1 && !files.empty();
     const std::vector<LibraryFileOutcome> outcomes =
         AddToLibrary(*library, context.AppSettings(), AppOptions::Instance(), files, *limitFile,
                      jobs, bar ? ShowProgress : std::function<void(size_t, size_t)>());
-    size_t counts[3] = {};
+    size_t counts[4] = {};
     for (const LibraryFileOutcome& outcome : outcomes) {
         ++counts[outcome.result];
         if (outcome.result == LibraryFileOutcome::kFailed)
             std::fprintf(stderr, "varelo-cli: %s: %s\n", outcome.path.c_str(),
                          outcome.message.c_str());
     }
-    std::printf("added %zu, already stored %zu, failed %zu\n", counts[LibraryFileOutcome::kAdded],
+    const size_t notTried = counts[LibraryFileOutcome::kNotTried];
+    if (notTried)
+        std::fprintf(stderr, "varelo-cli: the library %s went away; %zu files were not tried\n",
+                     ShownAddress(address).c_str(), notTried);
+    std::printf("added %zu, already stored %zu, failed %zu%s\n", counts[LibraryFileOutcome::kAdded],
                 counts[LibraryFileOutcome::kAlreadyStored],
-                counts[LibraryFileOutcome::kFailed] + missing.size());
-    return counts[LibraryFileOutcome::kFailed] + missing.size() ? kExitFailed : kExitOk;
+                counts[LibraryFileOutcome::kFailed] + missing.size(),
+                notTried ? (", not tried " + std::to_string(notTried)).c_str() : "");
+    return counts[LibraryFileOutcome::kFailed] + missing.size() + notTried ? kExitFailed : kExitOk;
 }
 
 Json EntryJson(const LibraryEntry& e) {
@@ -150,8 +172,9 @@ int List(CliContext& context, Arguments& args) {
     ReadPeriod(args, filter);
     if (args.Flag("json") && args.Flag("csv")) args.Fail("give either --json or --csv");
     if (!args.Positionals().empty()) args.Fail("list takes no file");
+    const std::string address = StoreAddress(context, args);
     if (!args.Problems().empty()) return kExitUsage;
-    std::unique_ptr<MeasurementLibrary> library = OpenStore(context, args);
+    std::unique_ptr<MeasurementLibrary> library = OpenStore(address, StoreOpening::kExisting);
     std::vector<LibraryEntry> entries;
     if (!library) return kExitFailed;
     if (!library->List(filter, entries)) {
@@ -189,8 +212,9 @@ int List(CliContext& context, Arguments& args) {
 int Report(CliContext& context, Arguments& args) {
     if (!args.Positionals().empty()) args.Fail("report takes no file");
     const std::optional<std::string> limitSha = LimitShaOf(context, args, true);
+    const std::string address = StoreAddress(context, args);
     if (!args.Problems().empty()) return kExitUsage;
-    std::unique_ptr<MeasurementLibrary> library = OpenStore(context, args);
+    std::unique_ptr<MeasurementLibrary> library = OpenStore(address, StoreOpening::kExisting);
     std::vector<LibraryReportRow> rows;
     if (!library) return kExitFailed;
     if (!library->Report(*limitSha, rows)) {
@@ -230,8 +254,9 @@ int Trend(CliContext& context, Arguments& args) {
     LibraryFilter period;
     ReadPeriod(args, period);
     if (args.Flag("json") && args.Flag("csv")) args.Fail("give either --json or --csv");
+    const std::string address = StoreAddress(context, args);
     if (!args.Problems().empty()) return kExitUsage;
-    std::unique_ptr<MeasurementLibrary> library = OpenStore(context, args);
+    std::unique_ptr<MeasurementLibrary> library = OpenStore(address, StoreOpening::kExisting);
     std::vector<LibraryTrendPoint> points;
     if (!library) return kExitFailed;
     if (!library->Trend(*site, *channel, period, points)) {
@@ -261,13 +286,14 @@ int Trend(CliContext& context, Arguments& args) {
 int Remove(CliContext& context, Arguments& args) {
     const auto words = args.Positionals();
     if (words.size() != 1) args.Fail("name one SHA-256 or measurement file");
+    const std::string address = StoreAddress(context, args);
     if (!args.Problems().empty()) return kExitUsage;
     std::string key = words[0];
     if (FileIsReadable(key))
         key = FileSha256(key).value_or(key);
     else if (key.size() != 64)
         key = std::filesystem::absolute(key).lexically_normal().string();
-    std::unique_ptr<MeasurementLibrary> library = OpenStore(context, args);
+    std::unique_ptr<MeasurementLibrary> library = OpenStore(address, StoreOpening::kExisting);
     int removed = 0;
     if (!library) return kExitFailed;
     if (!library->Remove(key, removed)) {

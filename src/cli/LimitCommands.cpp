@@ -35,8 +35,9 @@ int WriteDefault(CliContext& context, Arguments& args) {
     }
     CLimitValues limits;
     limits.SetDefaults(frequency.value_or(context.AppSettings().ReadInt(setting::Frequency)));
-    if (!WriteLimitFile(*output, limits)) {
-        std::fprintf(stderr, "varelo-cli: cannot write %s\n", output->c_str());
+    if (OsError error; !WriteLimitFile(*output, limits, &error)) {
+        std::fprintf(stderr, "varelo-cli: cannot write %s: %s", output->c_str(),
+                     error.text.c_str());
         return kExitFailed;
     }
     std::printf("Limit value level file written: %s\n", output->c_str());
@@ -326,11 +327,12 @@ int Print(CliContext& context, Arguments& args) {
 
 const Command kCommands[] = {
     {"limits default",
-     "limits default --output FILE.GWD [--frequency 50|60]",
+     "limits default --output FILE.GWD [--frequency 50|60] [--force]",
      "write the built-in EN50160 limit value set",
      WriteDefault,
      {ValueOption("output", "FILE.GWD", "the limit value level file to write"),
-      IntOption("frequency", "50|60", 50, 60, "the mains frequency of the limits in Hz")},
+      IntOption("frequency", "50|60", 50, 60, "the mains frequency of the limits in Hz"),
+      ForceOption()},
      "limits default --output mine.gwd --frequency 60"},
     {"limits show",
      "limits show FILE.GWD [--json]",
@@ -346,7 +348,8 @@ const Command kCommands[] = {
      "limits list"},
     {"limits set",
      "limits set F.GWD --output G.GWD [FIELD=VALUE...] [--harmonic N=V] [--current-harmonic N=V] "
-     "[--thd V] [--current-thd V] [--signalling F=V] [--interharmonic F=V] [--vse IA,SA,SKV]",
+     "[--thd V] [--current-thd V] [--signalling F=V] [--interharmonic F=V] [--vse IA,SA,SKV] "
+     "[--force]",
      "change a limit value level file by the editor's rules",
      Set,
      {ValueOption("output", "G.GWD", "the changed limit value level file to write"),
@@ -356,13 +359,13 @@ const Command kCommands[] = {
       ValueOption("current-thd", "V", "the limit of the current THD in percent"),
       ListOption("signalling", "F=V", "the mains signalling limit at F Hz (repeatable)"),
       ListOption("interharmonic", "F=V", "the interharmonic limit at F Hz (repeatable)"),
-      ValueOption("vse", "IA,SA,SKV", "the VSE values")},
+      ValueOption("vse", "IA,SA,SKV", "the VSE values"), ForceOption()},
      "limits set En50160-50Hz.gwd --output mine.gwd --harmonic 5=5.5"},
     {"limits print",
-     "limits print F.GWD --output OUT.pdf",
+     "limits print F.GWD --output OUT.pdf [--force]",
      "print a limit value level file to PDF",
      Print,
-     {ValueOption("output", "OUT.pdf", "the PDF file to write")},
+     {ValueOption("output", "OUT.pdf", "the PDF file to write"), ForceOption()},
      "limits print En50160-50Hz.gwd --output limits.pdf"},
 };
 

@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -88,7 +87,6 @@ int Info(CliContext& context, Arguments& args) {
 // Reads the current (or old) job's measurement into a new file.
 int Read(CliContext& context, Arguments& args) {
     const bool old = args.Flag("old");
-    const bool force = args.Flag("force");
     const bool verbose = args.Flag("verbose");
     const auto output = args.Value("output");
     std::optional<int> port = args.Int("port");
@@ -97,11 +95,6 @@ int Read(CliContext& context, Arguments& args) {
     if (!output || output->empty()) {
         std::fprintf(stderr, "logger read: --output FILE.VXM is required\n");
         return kExitUsage;
-    }
-    std::error_code error;
-    if (!force && std::filesystem::exists(*output, error)) {
-        std::fprintf(stderr, "logger read: %s exists; --force overwrites it\n", output->c_str());
-        return kExitFailed;
     }
     context.Ui().SetSaveFile(*output);
     const ReadResultsOutcome outcome =

@@ -1,6 +1,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "measurement/MeasurementChannel.h"
 #include "measurement/MeasurementFile.h"
 #include "measurement/RawScaling.h"
+#include "platform/FileLock.h"
 
 namespace varelo {
 
@@ -73,8 +75,11 @@ int Texts(CliContext& context, Arguments& args) {
     const std::vector<std::string> texts = args.Values("text");
     std::string path;
     if (!OneFile(args, path)) return kExitUsage;
-    // The whole file is read as for every other command: texts are neither shown from nor
-    // written into a file that is not read whole.
+    // From reading the file to writing it back no other program changes it, so each keeps the
+    // other's change; and the file is read whole, as for every other command: texts are
+    // neither shown from nor written into a file that is not read whole.
+    std::optional<FileLock> lock;
+    if (!titles.empty() || !texts.empty()) lock.emplace(FileLock::OnFile(path));
     MeasurementData data;
     FileFault fault;
     const bool readable = ReadMeasurementFile(path, data, &fault);

@@ -44,6 +44,12 @@ void ShowRefusal(const MergeRefusal& r, const std::vector<std::string>& files) {
                          "interval ending at %s\n",
                          a, b, a, r.firstValue.c_str(), b, r.secondValue.c_str());
             break;
+        case MergeRefusal::Kind::kGap:
+            std::fprintf(stderr,
+                         "varelo-cli: intervals are missing between %s and %s: %s records up to "
+                         "%s, %s from %s; --allow-gaps joins them all the same\n",
+                         a, b, a, r.firstValue.c_str(), b, r.secondValue.c_str());
+            break;
         case MergeRefusal::Kind::kTooMany:
             std::fprintf(stderr, "varelo-cli: the parts hold %s %s; a file takes at most %s\n",
                          r.secondValue.c_str(), r.meaning.c_str(), r.firstValue.c_str());
@@ -67,18 +73,18 @@ int Merge(CliContext& context, Arguments& args) {
     const std::vector<std::string> files = args.Positionals();
     if (files.size() < 2) args.Fail("name at least two measurement files");
     if (!args.Problems().empty()) return kExitUsage;
-    if (!MayWriteExport(c)) return kExitFailed;
     std::vector<MeasurementData> parts(files.size());
     for (size_t n = 0; n < files.size(); ++n) {
         if (!ReadPart(context, files[n], parts[n])) return kExitFailed;
     }
-    const MergeOutcome outcome = MergeMeasurements(std::move(parts));
+    const MergeOutcome outcome = MergeMeasurements(std::move(parts), args.Flag("allow-gaps"));
     if (!outcome.merged) {
         ShowRefusal(outcome.refusal, files);
         return kExitFailed;
     }
-    if (!WriteMeasurementFile(c.output, outcome.data)) {
-        std::fprintf(stderr, "varelo-cli: cannot write %s\n", c.output.c_str());
+    if (OsError error; !WriteMeasurementFile(c.output, outcome.data, &error)) {
+        std::fprintf(stderr, "varelo-cli: cannot write %s: %s", c.output.c_str(),
+                     error.text.c_str());
         return kExitFailed;
     }
     if (c.json) std::printf("%s\n", JsonText(MergedJson(c.output, outcome.data)).c_str());
@@ -86,9 +92,12 @@ int Merge(CliContext& context, Arguments& args) {
 }
 
 const Command kCommands[] = {
-    {"merge", "merge A.VXM B.VXM ... --output C.VXM [--force] [--json]",
+    {"merge", "merge A.VXM B.VXM ... --output C.VXM [--allow-gaps] [--force] [--json]",
      "join consecutive recordings of one site and job configuration into one measurement file",
-     Merge, OutputOptions("C.VXM"), "merge week-part1.VXM week-part2.VXM --output week.VXM"},
+     Merge,
+     OutputOptions("C.VXM") +
+         std::vector<Option>{FlagOption("allow-gaps", "join parts with intervals missing between")},
+     "merge week-part1.VXM week-part2.VXM --output week.VXM"},
 };
 
 }  // namespace

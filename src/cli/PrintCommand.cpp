@@ -97,14 +97,15 @@ const Command kCommands[] = {
      "tolerance-curve|timeplot|"
      "voltage-cumulative|current-cumulative|statistical-values|most-critical|exceedings|value-list "
      "FILE --output "
-     "OUT.pdf [--limits FILE.GWD|--limit-set NAME] [--channel ID ...] [--period N] [--energy] "
+     "OUT.pdf [--force] [--limits FILE.GWD|--limit-set NAME] [--channel ID ...] [--period N] "
+     "[--energy] "
      "[--limit-line ID[:BAND]] [--status] [--start DATE] "
      "[--aoa GROUP/APP [--phase L1|L2|L3|all|mixed] [--aoa-file F.aoa]]",
      "print a result view of a measurement file, or the job protocol of a job or measurement "
      "file, or the information about a measurement file, into a PDF file",
      Print,
      std::vector<Option>{ValueOption("output", "OUT.pdf", "the PDF file to write"),
-                         FlagOption("status", "the interval status in the lists")} +
+                         FlagOption("status", "the interval status in the lists"), ForceOption()} +
          LimitOptions() + CurveOptionList(),
      "print timeplot week.VXM --output week.pdf --channel 1011 --channel 2011"},
 };

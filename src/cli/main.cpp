@@ -1,7 +1,9 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +19,8 @@
 #include "cli/CliContext.h"
 #include "cli/CommandText.h"
 #include "cli/Commands.h"
+#include "cli/OutputGuard.h"
+#include "measurement/TimeStamp.h"
 #include "platform/Paths.h"
 #include "platform/RegionalSettings.h"
 
@@ -107,7 +111,9 @@ public:
     // Unknown options and words left over anywhere on the line.
     std::vector<std::string> Extras() const { return app_.remaining(true); }
 
-    Arguments ArgumentsOf(const Command& command) const {
+    // afterOptions: the words after "--", positional whatever they look like.
+    Arguments ArgumentsOf(const Command& command,
+                          const std::vector<std::string>& afterOptions) const {
         Arguments::OptionValues values;
         for (const auto& [name, option] : options_.at(&command)) {
             if (option->count() == 0) continue;
@@ -118,7 +124,9 @@ public:
                 given = option->results();
             }
         }
-        return Arguments(std::move(values), positionals_.at(&command)->results());
+        std::vector<std::string> positionals = positionals_.at(&command)->results();
+        positionals.insert(positionals.end(), afterOptions.begin(), afterOptions.end());
+        return Arguments(std::move(values), std::move(positionals));
     }
 
 private:
@@ -186,7 +194,42 @@ int Usage(const std::string& problems, const Command* command) {
     return kExitUsage;
 }
 
+// The words after the first "--", taken off the line: they end the options.
+std::vector<std::string> TakeWordsAfterOptions(std::vector<std::string>& words) {
+    const auto end = std::find(words.begin(), words.end(), "--");
+    if (end == words.end()) return {};
+    std::vector<std::string> after(end + 1, words.end());
+    words.erase(end, words.end());
+    return after;
+}
+
+// --from and --to of a period, both given and readable, name no time at all unless the first
+// comes before the second.
+bool PeriodIsOrdered(const Arguments& args) {
+    const auto from = args.Value("from");
+    const auto to = args.Value("to");
+    CTimeStamp start, end;
+    if (!from || !to || !ParseDate(*from, start) || !ParseDate(*to, end) || start < end)
+        return true;
+    std::fprintf(stderr, "varelo-cli: --from %s is not before --to %s\n", from->c_str(),
+                 to->c_str());
+    return false;
+}
+
+// Whatever the command printed must have reached its reader: a full disk or a closed pipe
+// behind standard output is a failure.
+int StandardOutputChecked(int status) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    // An earlier failed write keeps no reason; a failure of this last flush does.
+    const int reason = errno;
+    std::fprintf(stderr, "varelo-cli: the output cannot be written%s%s\n", reason ? ": " : "",
+                 reason ? std::strerror(reason) : "");
+    return status == kExitOk ? kExitFailed : status;
+}
+
 int Run(std::vector<std::string> words) {
+    const std::vector<std::string> afterOptions = TakeWordsAfterOptions(words);
     const std::string language = TakeLanguageOption(words);
     if (words.empty()) {
         std::fputs(OverviewHelp().c_str(), stdout);
@@ -241,7 +284,9 @@ int Run(std::vector<std::string> words) {
         problems +=
             (extra.starts_with("-") ? "unknown option " : "unexpected word ") + extra + "\n";
     if (!problems.empty()) return Usage(problems, command);
-    Arguments args = line.ArgumentsOf(*command);
+    Arguments args = line.ArgumentsOf(*command, afterOptions);
+    if (!PeriodIsOrdered(args)) return kExitUsage;
+    if (!OutputsMayBeWritten(*command, args)) return kExitFailed;
     CliContext context;
     if (!LoadCliLanguage(language, context)) return kExitUsage;
     const std::optional<std::string> trace = args.Value("trace");
@@ -251,6 +296,7 @@ int Run(std::vector<std::string> words) {
     if (trace) context.Port().Close();
     if (!FinishWireTrace(context.Tracing(), context.Ui()) && status == kExitOk)
         status = kExitFailed;
+    if (context.SettingsFailed() && status == kExitOk) status = kExitFailed;
     if (std::string found = args.Problems(); !found.empty()) return Usage(found, command);
     return status;
 }
@@ -261,5 +307,6 @@ int Run(std::vector<std::string> words) {
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // results and messages stay in order on a terminal
     varelo::ApplyRegionalSettings();           // dates as in the desktop program
-    return varelo::Run(std::vector<std::string>(argv + 1, argv + argc));
+    return varelo::StandardOutputChecked(
+        varelo::Run(std::vector<std::string>(argv + 1, argv + argc)));
 }

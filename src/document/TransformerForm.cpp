@@ -9,6 +9,7 @@
 #include "app/StringTable.h"
 #include "app/UserInterface.h"
 #include "measurement/MeasurementFile.h"
+#include "platform/FileLock.h"
 
 namespace varelo {
 
@@ -128,6 +129,8 @@ bool ReadTransformerJob(const std::string& path, CMeasurementJob& job, UserInter
 bool ChangeCurrentTransformer(const std::string& path,
                               const std::function<bool(CMeasurementJob&)>& edit,
                               UserInterface& ui) {
+    // Other programs changing the file wait, so that neither change is lost.
+    const FileLock lock = FileLock::OnFile(path);
     CMeasurementJob job;
     if (!ReadTransformerJob(path, job, ui)) return false;
     if (!edit(job)) return false;

@@ -7,6 +7,7 @@
 #include "app/Settings.h"
 #include "app/StringTable.h"
 #include "app/TextIds.h"
+#include "app/TextKeys.h"
 #include "app/UserInterface.h"
 #include "evaluation/LimitValueRanges.h"
 #include "evaluation/LimitValues.h"
@@ -117,9 +118,10 @@ bool LoadLimitFile(const std::string& path, UserInterface& ui, CLimitValues& tar
         return false;
     }
     if (FileFault fault; !ReadLimitFile(path, target, &fault)) {
-        std::string text = Msg(tid::kMsgErrorDefaultLimitValueFileApplication, {path});
+        // Not the start-up message: the program runs on, only this evaluation cannot.
+        std::string text = FormatPositional(Txt(txt::limits_fileBroken), {path});
         if (fault) text += "\n\n" + FileFaultText(fault);
-        ui.ShowMessage(tid::kMsgErrorDefaultLimitValueFileApplication, text, MessageIcon::Stop);
+        ui.ShowMessage(0, text, MessageIcon::Stop);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "job/JobFile.h"
 
+#include "app/FileErrorMessage.h"
 #include "app/Settings.h"
 #include "app/StringTable.h"
 #include "app/TextIds.h"
@@ -40,9 +41,13 @@ JobSaveResult SaveJobFile(const CMeasurementJob& job, const std::string& path, U
         ShowUnsupported(ui);
         return JobSaveResult::Unsupported;
     }
-    if (WriteJobFile(path, job)) return JobSaveResult::Saved;
+    OsError error;
+    if (WriteJobFile(path, job, &error)) return JobSaveResult::Saved;
     // The job stays unsaved: saying nothing would let its changes be dropped unnoticed.
-    ui.ShowMessage(kWriteError, Str(kWriteError), MessageIcon::Warning);
+    if (error.Failed())
+        ShowFileError(ui, error, path);
+    else
+        ui.ShowMessage(kWriteError, Str(kWriteError), MessageIcon::Warning);
     return JobSaveResult::Failed;
 }
 

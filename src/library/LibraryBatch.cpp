@@ -1,9 +1,12 @@
 #include "library/LibraryBatch.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "document/DocumentVerdict.h"
@@ -50,6 +53,7 @@ struct Batch {
     const VerdictOptions verdictOptions;
     std::vector<LibraryFileOutcome> outcomes;
     std::atomic<size_t> next{0};
+    std::atomic<bool> storeLost{false};  // the rest is not tried: it would fail the same way
     std::mutex mutex;
     size_t done = 0;
 
@@ -65,9 +69,14 @@ void Batch::AddOne(LibraryFileOutcome& outcome) {
     }
     {
         std::lock_guard lock(mutex);
+        if (storeLost) {
+            outcome.result = LibraryFileOutcome::kNotTried;
+            return;
+        }
         const std::optional<bool> stored = library.Contains(*sha256, limitSha256);
         if (!stored) {
             outcome.message = library.ErrorText();
+            storeLost = library.StoreLost();
             return;
         }
         if (*stored) {
@@ -84,6 +93,10 @@ void Batch::AddOne(LibraryFileOutcome& outcome) {
     }
     const MeasurementRecord record = MeasurementRecord::Of(doc, verdictOptions);
     std::lock_guard lock(mutex);
+    if (storeLost) {
+        outcome.result = LibraryFileOutcome::kNotTried;
+        return;
+    }
     switch (library.Add(record)) {
         case MeasurementLibrary::AddResult::kAdded:
             outcome.result = LibraryFileOutcome::kAdded;
@@ -91,13 +104,19 @@ void Batch::AddOne(LibraryFileOutcome& outcome) {
         case MeasurementLibrary::AddResult::kAlreadyStored:
             outcome.result = LibraryFileOutcome::kAlreadyStored;
             break;
-        case MeasurementLibrary::AddResult::kFailed: outcome.message = library.ErrorText(); break;
+        case MeasurementLibrary::AddResult::kFailed:
+            outcome.message = library.ErrorText();
+            storeLost = library.StoreLost();
+            break;
     }
 }
 
 void Batch::Run() {
     for (size_t i = next++; i < files.size(); i = next++) {
-        AddOne(outcomes[i]);
+        if (storeLost)
+            outcomes[i].result = LibraryFileOutcome::kNotTried;
+        else
+            AddOne(outcomes[i]);
         std::lock_guard lock(mutex);
         ++done;
         if (progress) progress(done, files.size());
@@ -106,20 +125,50 @@ void Batch::Run() {
 
 }  // namespace
 
+namespace {
+
+// One folder's walk: the folders seen so far by device and inode, so that a link to a folder
+// already walked (an ancestor, or one reached twice) adds nothing.
+struct FolderWalk {
+    std::set<std::pair<dev_t, ino_t>> seen;
+    std::vector<std::string> found;
+    std::vector<std::string>& unreadable;
+
+    void Failed(const fs::path& folder, const std::error_code& error) {
+        unreadable.push_back(folder.string() + ": " + error.message());
+    }
+
+    void Walk(const fs::path& folder) {
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) return;
+        std::error_code error;
+        fs::directory_iterator it(folder, error);
+        if (error) return Failed(folder, error);
+        for (; it != fs::directory_iterator(); it.increment(error)) {
+            if (error) return Failed(folder, error);
+            std::error_code ignored;
+            if (it->is_directory(ignored))
+                Walk(it->path());
+            else if (it->is_regular_file(ignored) && IsMeasurementFile(it->path()))
+                found.push_back(it->path().string());
+        }
+        if (error) Failed(folder, error);
+    }
+};
+
+}  // namespace
+
 std::vector<std::string> MeasurementFilesIn(const std::vector<std::string>& paths,
-                                            std::vector<std::string>& missing) {
+                                            std::vector<std::string>& missing,
+                                            std::vector<std::string>& unreadable) {
     std::vector<std::string> files;
     for (const std::string& path : paths) {
         std::error_code error;
         if (fs::is_directory(path, error)) {
-            std::vector<std::string> found;
-            for (fs::recursive_directory_iterator it(path, error), end; !error && it != end;
-                 it.increment(error)) {
-                if (it->is_regular_file(error) && IsMeasurementFile(it->path()))
-                    found.push_back(it->path().string());
-            }
-            std::sort(found.begin(), found.end());
-            files.insert(files.end(), found.begin(), found.end());
+            FolderWalk walk{{}, {}, unreadable};
+            walk.Walk(path);
+            std::sort(walk.found.begin(), walk.found.end());
+            files.insert(files.end(), walk.found.begin(), walk.found.end());
         } else if (fs::is_regular_file(path, error)) {
             files.push_back(path);
         } else {

@@ -12,17 +12,20 @@ class Settings;
 
 // What became of one file given to the library.
 struct LibraryFileOutcome {
-    enum Result { kAdded, kAlreadyStored, kFailed };
+    // kNotTried: the store went away before this file's turn.
+    enum Result { kAdded, kAlreadyStored, kFailed, kNotTried };
     std::string path;
     Result result = kFailed;
     std::string message;  // why it failed
 };
 
 // The measurement files of the paths given: a file as it is, a folder's measurement files
-// (*.VXM, any case) with those of its subfolders, sorted. Paths that are neither go to
-// missing.
+// (*.VXM, any case) with those of its subfolders, sorted. Links to folders are followed, each
+// folder walked once (a link back up is no loop). Paths that are neither go to missing; a
+// folder that cannot be read goes to unreadable ("FOLDER: reason") and the walk goes on.
 std::vector<std::string> MeasurementFilesIn(const std::vector<std::string>& paths,
-                                            std::vector<std::string>& missing);
+                                            std::vector<std::string>& missing,
+                                            std::vector<std::string>& unreadable);
 
 // Evaluates files against one limit file on jobs threads and stores each in the library in a
 // transaction of its own; a file already stored with this limit file is not evaluated again.

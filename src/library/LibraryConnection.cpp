@@ -1,5 +1,6 @@
 #include "library/LibraryConnection.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "library/PostgresConnection.h"
@@ -40,8 +41,37 @@ bool IsPostgresAddress(std::string_view address) {
     return address.starts_with("postgresql://") || address.starts_with("postgres://");
 }
 
+bool IsThrowawayAddress(std::string_view address) {
+    return address.empty() || address == ":memory:" ||
+           (address.starts_with("file:") && address.find("memory") != std::string_view::npos);
+}
+
+std::string ShownAddress(const std::string& address) {
+    if (!IsPostgresAddress(address)) return address;
+    std::string shown = address;
+    // postgresql://user:PASSWORD@host/...
+    const size_t authority = shown.find("://") + 3;
+    const size_t authorityEnd = std::min(shown.find_first_of("/?#", authority), shown.size());
+    const size_t at = shown.rfind('@', authorityEnd);
+    const size_t colon = shown.find(':', authority);
+    if (at != std::string::npos && at >= authority && colon < at)
+        shown.replace(colon + 1, at - colon - 1, "***");
+    // ...?password=PASSWORD&...
+    for (size_t key = shown.find("password=", authorityEnd); key != std::string::npos;
+         key = shown.find("password=", key + 1)) {
+        const size_t value = key + std::string_view("password=").size();
+        const size_t end = std::min(shown.find('&', value), shown.size());
+        shown.replace(value, end - value, "***");
+    }
+    return shown;
+}
+
 std::unique_ptr<LibraryConnection> OpenLibraryConnection(const std::string& address,
-                                                         std::string& error) {
+                                                         std::string& error, StoreOpening opening) {
+    if (IsThrowawayAddress(address)) {
+        error = "\"" + address + "\" names no store that is kept";
+        return nullptr;
+    }
     if (IsPostgresAddress(address)) {
         auto connection = std::make_unique<PostgresConnection>();
         if (connection->Open(address)) return connection;
@@ -49,7 +79,7 @@ std::unique_ptr<LibraryConnection> OpenLibraryConnection(const std::string& addr
         return nullptr;
     }
     auto connection = std::make_unique<SqliteConnection>();
-    if (connection->Open(address)) return connection;
+    if (connection->Open(address, opening == StoreOpening::kCreate)) return connection;
     error = connection->ErrorText();
     return nullptr;
 }

@@ -48,17 +48,29 @@ public:
     virtual void Rollback() = 0;
 
     const std::string& ErrorText() const { return error_; }
+    // The store cannot be reached any more (a server that went away): every further statement
+    // would fail the same way.
+    virtual bool Lost() const { return false; }
 
 protected:
     std::string error_;
 };
 
+// Whether a store may be made where there is none (adding), or must exist (answering).
+enum class StoreOpening { kCreate, kExisting };
+
 // The connection a store address names: "postgresql://..." or "postgres://..." a PostgreSQL
-// server through libpq, anything else the path of an SQLite file (created with its folder).
-// None, with the reason in error, when it cannot be opened.
-std::unique_ptr<LibraryConnection> OpenLibraryConnection(const std::string& address,
-                                                         std::string& error);
+// server through libpq, anything else the path of an SQLite file (created with its folder
+// when opening kCreate). None, with the reason in error, when it cannot be opened; an address
+// of a store that vanishes with the program (empty, ":memory:") is refused.
+std::unique_ptr<LibraryConnection> OpenLibraryConnection(
+    const std::string& address, std::string& error, StoreOpening opening = StoreOpening::kCreate);
 
 bool IsPostgresAddress(std::string_view address);
+// An address whose store would be thrown away when the program ends: nothing added there is
+// kept.
+bool IsThrowawayAddress(std::string_view address);
+// The address as it may be shown: a PostgreSQL URL without its password.
+std::string ShownAddress(const std::string& address);
 
 }  // namespace varelo

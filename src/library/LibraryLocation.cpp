@@ -16,7 +16,10 @@ std::string DefaultLibraryPath() {
 }
 
 std::string LibraryStoreAddress(Settings& settings) {
-    const std::string set = settings.ReadString(setting::LibraryStore);
+    std::string set = settings.ReadString(setting::LibraryStore);
+    if (set.empty())
+        set = settings.Store().GetString(settings.SettingsSection(setting::LibraryStore.section),
+                                         setting::LibraryStore.key, "");
     return set.empty() ? DefaultLibraryPath() : set;
 }
 

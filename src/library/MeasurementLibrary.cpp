@@ -9,6 +9,7 @@
 #include "library/TrendChannels.h"
 #include "library/VerdictStore.h"
 #include "measurement/TimeJson.h"
+#include "platform/CaseFolding.h"
 
 namespace varelo {
 
@@ -39,17 +40,6 @@ std::string UtcNow() {
     return text;
 }
 
-// A LIKE pattern that finds text anywhere, any case (ASCII), with its own % and _ taken
-// literally.
-std::string ContainsPattern(const std::string& text) {
-    std::string pattern = "%";
-    for (char c : text) {
-        if (c == '%' || c == '_' || c == '\\') pattern += '\\';
-        pattern += char(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return pattern + "%";
-}
-
 // Appends "AND condition $n suffix" (or WHERE) with its parameter.
 void AddCondition(std::string& where, std::vector<SqlValue>& params, const std::string& condition,
                   SqlValue value, const char* suffix = "") {
@@ -58,12 +48,19 @@ void AddCondition(std::string& where, std::vector<SqlValue>& params, const std::
              std::to_string(params.size()) + suffix;
 }
 
-// The conditions of a filter on measurement m and its evaluation e.
-std::string Where(const LibraryFilter& filter, std::vector<SqlValue>& params) {
+// The conditions of a filter on measurement m and its evaluation e; sites are those the
+// filter's site text matches.
+std::string Where(const LibraryFilter& filter, const std::vector<std::string>& sites,
+                  std::vector<SqlValue>& params) {
     std::string where;
-    if (!filter.site.empty())
-        AddCondition(where, params, "LOWER(m.site) LIKE ", ContainsPattern(filter.site),
-                     " ESCAPE '\\'");
+    if (!filter.site.empty()) {
+        std::string in;
+        for (const std::string& site : sites) {
+            params.push_back(site);
+            in += (in.empty() ? "$" : ", $") + std::to_string(params.size());
+        }
+        where = in.empty() ? " WHERE 1 = 0" : " WHERE m.site IN (" + in + ")";
+    }
     if (filter.from) AddCondition(where, params, "m.period_end >= ", Time(*filter.from));
     if (filter.to) AddCondition(where, params, "m.period_start <= ", Time(*filter.to));
     if (!filter.limitSha256.empty())
@@ -83,8 +80,9 @@ MeasurementLibrary::MeasurementLibrary(std::unique_ptr<LibraryConnection> connec
     : connection_(std::move(connection)) {}
 
 std::unique_ptr<MeasurementLibrary> MeasurementLibrary::Open(const std::string& address,
-                                                             std::string& error) {
-    std::unique_ptr<LibraryConnection> connection = OpenLibraryConnection(address, error);
+                                                             std::string& error,
+                                                             StoreOpening opening) {
+    std::unique_ptr<LibraryConnection> connection = OpenLibraryConnection(address, error, opening);
     if (!connection || !MigrateLibrarySchema(*connection, error)) return nullptr;
     return std::unique_ptr<MeasurementLibrary>(new MeasurementLibrary(std::move(connection)));
 }
@@ -225,14 +223,28 @@ bool MeasurementLibrary::StoreDetails(const MeasurementRecord& r, long long meas
     return connection_->InsertRows("trend", columns, trend);
 }
 
+// The stored sites that contain text, case folded by our own rule: the engines' LOWER knows
+// ASCII only (SQLite) or the server's locale (PostgreSQL), and the two must agree.
+bool MeasurementLibrary::SitesContaining(const std::string& text, std::vector<std::string>& sites) {
+    sites.clear();
+    if (text.empty()) return true;
+    std::vector<SqlRow> rows;
+    if (!connection_->Query("SELECT DISTINCT site FROM measurement", {}, rows)) return Fail();
+    for (const SqlRow& row : rows)
+        if (ContainsFolded(SqlText(row[0]), text)) sites.push_back(SqlText(row[0]));
+    return true;
+}
+
 bool MeasurementLibrary::List(const LibraryFilter& filter, std::vector<LibraryEntry>& entries) {
+    std::vector<std::string> sites;
+    if (!SitesContaining(filter.site, sites)) return false;
     std::vector<SqlValue> params;
     const std::string sql =
         "SELECT m.sha256, m.file_name, m.file_path, m.site, m.logger_serial, m.period_start, "
         "m.period_end, m.intervals, m.gaps, m.events, e.limit_name, e.limit_sha256, e.rules, "
         "e.verdict, e.weeks, e.judged_weeks "
         "FROM measurement m JOIN evaluation e ON e.measurement_id = m.id" +
-        Where(filter, params) + " ORDER BY m.site, m.period_start, m.sha256, e.limit_name";
+        Where(filter, sites, params) + " ORDER BY m.site, m.period_start, m.sha256, e.limit_name";
     std::vector<SqlRow> rows;
     if (!connection_->Query(sql, params, rows)) return Fail();
     entries.clear();
@@ -273,8 +285,10 @@ bool MeasurementLibrary::Trend(const std::string& site, int channelId, const Lib
     }
     LibraryFilter filter;
     filter.site = site;
+    std::vector<std::string> sites;
+    if (!SitesContaining(site, sites)) return false;
     std::vector<SqlValue> params;
-    std::string where = Where(filter, params);
+    std::string where = Where(filter, sites, params);
     if (period.from) AddCondition(where, params, "t.time >= ", Time(*period.from));
     if (period.to) AddCondition(where, params, "t.time <= ", Time(*period.to));
     const std::string sql = "SELECT m.sha256, t.time, t." + TrendColumn(channelId) +

@@ -68,8 +68,10 @@ public:
     enum class AddResult { kAdded, kAlreadyStored, kFailed };
 
     // Opens the store an address names (see OpenLibraryConnection) and creates or migrates its
-    // tables; none, with the reason in error, when that fails.
-    static std::unique_ptr<MeasurementLibrary> Open(const std::string& address, std::string& error);
+    // tables; none, with the reason in error, when that fails. A store that only answers is
+    // opened kExisting: a mistyped path then makes nothing.
+    static std::unique_ptr<MeasurementLibrary> Open(const std::string& address, std::string& error,
+                                                    StoreOpening opening = StoreOpening::kCreate);
 
     // Whether the file with this digest is stored with a verdict against this limit set.
     std::optional<bool> Contains(const std::string& sha256, const std::string& limitSha256);
@@ -94,12 +96,16 @@ public:
     const std::string& ErrorText() const { return error_; }
     LibraryConnection& Connection() { return *connection_; }
 
+    // The store went away (a server that stopped): nothing further can be stored or read.
+    bool StoreLost() const { return connection_->Lost(); }
+
 private:
     explicit MeasurementLibrary(std::unique_ptr<LibraryConnection> connection);
     bool Fail();
     bool Store(const MeasurementRecord& record, bool& added);
     bool StoreDetails(const MeasurementRecord& record, long long measurementId);
     bool StoreEvaluation(const MeasurementRecord& record, long long measurementId, bool& added);
+    bool SitesContaining(const std::string& text, std::vector<std::string>& sites);
 
     std::unique_ptr<LibraryConnection> connection_;
     std::string error_;

@@ -59,10 +59,31 @@ SqlValue Cell(const PGresult* result, int row, int column) {
     }
 }
 
+// The password an address carries, as libpq reads it; empty when it has none.
+std::string PasswordOf(const std::string& url) {
+    std::string password;
+    PQconninfoOption* options = PQconninfoParse(url.c_str(), nullptr);
+    for (PQconninfoOption* o = options; o && o->keyword; ++o)
+        if (std::string_view(o->keyword) == "password" && o->val) password = o->val;
+    PQconninfoFree(options);
+    return password;
+}
+
+// Messages are shown and logged: the password never goes with them.
+void HidePassword(std::string& text, const std::string& password) {
+    if (password.empty()) return;
+    for (size_t at = text.find(password); at != std::string::npos; at = text.find(password, at + 3))
+        text.replace(at, password.size(), "***");
+}
+
 }  // namespace
 
 PostgresConnection::~PostgresConnection() {
     if (connection_) PQfinish(connection_);
+}
+
+bool PostgresConnection::Lost() const {
+    return connection_ && PQstatus(connection_) == CONNECTION_BAD;
 }
 
 bool PostgresConnection::Open(const std::string& url) {
@@ -71,6 +92,7 @@ bool PostgresConnection::Open(const std::string& url) {
         error_ = connection_ ? PQerrorMessage(connection_) : "out of memory";
         while (!error_.empty() && (error_.back() == '\n' || error_.back() == ' '))
             error_.pop_back();
+        HidePassword(error_, PasswordOf(url));
         return false;
     }
     // Notices of "IF NOT EXISTS" and the like are no news to the user.

@@ -14,6 +14,7 @@ public:
     ~PostgresConnection() override;
     bool Open(const std::string& url);
 
+    bool Lost() const override;
     SqlDialect Dialect() const override { return SqlDialect::kPostgres; }
     bool Execute(std::string_view sql, std::span<const SqlValue> params = {}) override;
     bool Query(std::string_view sql, std::span<const SqlValue> params,

@@ -42,13 +42,12 @@ bool SqliteConnection::Fail() {
     return false;
 }
 
-bool SqliteConnection::Open(const std::string& path) {
+bool SqliteConnection::Open(const std::string& path, bool create) {
     std::error_code ignored;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK)
-        return Fail();
+    if (create && !parent.empty()) std::filesystem::create_directories(parent, ignored);
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) return Fail();
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     return ExecuteWaiting("PRAGMA journal_mode=WAL") &&
            ExecuteWaiting("PRAGMA synchronous=NORMAL") && ExecuteWaiting("PRAGMA foreign_keys=ON");

@@ -15,8 +15,9 @@ namespace varelo {
 class SqliteConnection : public LibraryConnection {
 public:
     ~SqliteConnection() override;
-    // Opens or creates the file; false with the engine's reason.
-    bool Open(const std::string& path);
+    // Opens the file, or creates it and its folder when create; false with the engine's
+    // reason.
+    bool Open(const std::string& path, bool create = true);
 
     SqlDialect Dialect() const override { return SqlDialect::kSqlite; }
     bool Execute(std::string_view sql, std::span<const SqlValue> params = {}) override;

@@ -62,6 +62,7 @@ std::string CLoggerLink::LineErrorTexts(uint32_t errorFlags) {
 }
 
 void CLoggerLink::Show(const SerialFailure& failure) {
+    if (failure.portClosed) return;  // the failure that closed it was shown: one message
     ui_.ShowMessage(MessageId(failure), MessageText(failure, port_.PortLabel()), MessageIcon::Stop);
 }
 

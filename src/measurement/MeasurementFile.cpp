@@ -93,13 +93,17 @@ bool ReadMeasurementFile(const std::string& path, MeasurementData& data, std::st
     return true;
 }
 
-bool WriteMeasurementFile(const std::string& path, const MeasurementData& data) {
+bool WriteMeasurementFile(const std::string& path, const MeasurementData& data, OsError* error) {
     CMeasurementFileWriter writer(path);
-    if (!writer.Create()) return false;
-    writer.WriteLoggerInfo(data.logger);
-    writer.WriteJob(data.job);
-    writer.WriteSeries(data.job, data.intervals, data.statistics, data.events);
-    return writer.Close();
+    bool written = writer.Create();
+    if (written) {
+        writer.WriteLoggerInfo(data.logger);
+        writer.WriteJob(data.job);
+        writer.WriteSeries(data.job, data.intervals, data.statistics, data.events);
+        written = writer.Close();
+    }
+    if (!written && error) *error = writer.Error();
+    return written;
 }
 
 bool ReplaceJob(const std::string& path, const CMeasurementJob& newJob, UserInterface& ui) {

@@ -7,6 +7,7 @@
 #include "measurement/LoggerInfo.h"
 #include "measurement/MeasurementJob.h"
 #include "measurement/StatisticList.h"
+#include "platform/OsError.h"
 
 namespace varelo {
 
@@ -32,7 +33,9 @@ bool ReadMeasurementFile(const std::string& path, MeasurementData& data,
 bool ReadMeasurementFile(const std::string& path, MeasurementData& data, std::string& sha256,
                          FileFault* fault = nullptr);
 // Writes a whole measurement file in the newest version; false when it cannot be written.
-bool WriteMeasurementFile(const std::string& path, const MeasurementData& data);
+// error says why it was not written.
+bool WriteMeasurementFile(const std::string& path, const MeasurementData& data,
+                          OsError* error = nullptr);
 
 // Replaces the job of a measurement file. The new file is written beside the old one and put
 // in its place when complete, so the file's own name always holds either the old or the new

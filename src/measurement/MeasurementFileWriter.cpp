@@ -150,11 +150,15 @@ bool CMeasurementFileWriter::Close() {
     return !error_.Failed();
 }
 
-bool WriteJobFile(const std::string& path, const CMeasurementJob& job) {
+bool WriteJobFile(const std::string& path, const CMeasurementJob& job, OsError* error) {
     CMeasurementFileWriter writer(path);
-    if (!writer.Create()) return false;
-    writer.WriteJob(job);
-    return writer.Close();
+    bool written = writer.Create();
+    if (written) {
+        writer.WriteJob(job);
+        written = writer.Close();
+    }
+    if (!written && error) *error = writer.Error();
+    return written;
 }
 
 }  // namespace varelo

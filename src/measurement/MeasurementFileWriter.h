@@ -74,7 +74,7 @@ private:
     std::string row_;
 };
 
-// A job file: the header and the job section.
-bool WriteJobFile(const std::string& path, const CMeasurementJob& job);
+// A job file: the header and the job section; error says why it was not written.
+bool WriteJobFile(const std::string& path, const CMeasurementJob& job, OsError* error = nullptr);
 
 }  // namespace varelo

@@ -135,6 +135,24 @@ std::optional<MergeRefusal> Overlap(const MeasurementData& a, size_t ia, const M
                         IsoTime(b.intervals.front().DateTime).value_or("")};
 }
 
+// The next part must begin with the interval that follows this part's last: anything later
+// leaves intervals out. One more is allowed where the next part's misrecorded first interval
+// was left out: that hole is the Logger's, not one between the parts.
+std::optional<MergeRefusal> Gap(const MeasurementData& a, size_t ia, const MeasurementData& b,
+                                size_t ib, bool firstLeftOut) {
+    if (a.intervals.empty() || b.intervals.empty()) return std::nullopt;
+    CTimeStamp next = a.intervals.back().DateTime;
+    next.AddSeconds(a.job.Interval * (firstLeftOut ? 2 : 1));
+    if (b.intervals.front().DateTime.Compare(next) <= 0) return std::nullopt;
+    return MergeRefusal{MergeRefusal::Kind::kGap,
+                        ia,
+                        ib,
+                        "DateTime",
+                        "interval ending at",
+                        IsoTime(a.intervals.back().DateTime).value_or(""),
+                        IsoTime(b.intervals.front().DateTime).value_or("")};
+}
+
 template <typename List>
 void Append(List& into, const List& from) {
     for (const auto& record : from)
@@ -188,7 +206,7 @@ std::optional<MergeRefusal> TooMany(const MeasurementData& all, size_t first, si
 
 }  // namespace
 
-MergeOutcome MergeMeasurements(std::vector<MeasurementData> parts) {
+MergeOutcome MergeMeasurements(std::vector<MeasurementData> parts, bool allowGaps) {
     MergeOutcome out;
     std::vector<size_t> order(parts.size());
     for (size_t n = 0; n < order.size(); ++n)
@@ -202,9 +220,11 @@ MergeOutcome MergeMeasurements(std::vector<MeasurementData> parts) {
             out.refusal = *refusal;
             return out;
         }
-        if (FirstIntervalMisrecorded(parts[b].job, parts[b].intervals))
-            parts[b].intervals.RemoveFirst();
-        if (auto refusal = Overlap(parts[a], a, parts[b], b)) {
+        const bool leftOut = FirstIntervalMisrecorded(parts[b].job, parts[b].intervals);
+        if (leftOut) parts[b].intervals.RemoveFirst();
+        auto refusal = Overlap(parts[a], a, parts[b], b);
+        if (!refusal && !allowGaps) refusal = Gap(parts[a], a, parts[b], b, leftOut);
+        if (refusal) {
             out.refusal = *refusal;
             return out;
         }

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
-#include <random>
+#include <fstream>
+#include <mutex>
+#include <set>
+
+#include "platform/TemporaryFiles.h"
 
 namespace varelo {
 
@@ -40,41 +43,6 @@ OsError FollowLinks(const std::string& path, std::string& target) {
     return OsError::FromErrno(ELOOP);
 }
 
-// ".NAME.~": what begins the temporary names of a target's files.
-std::string TemporaryPrefix(const std::string& target) {
-    return "." + std::filesystem::path(target).filename().string() + ".~";
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
-}
-
-// A fresh temporary name beside target, "FOLDER/.NAME.~PID.XXXXXX".
-std::string TemporaryName(const std::string& target) {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::minstd_rand random(std::random_device{}());
-    std::string suffix(6, ' ');
-    for (char& c : suffix)
-        c = kLetters[random() % (sizeof kLetters - 1)];
-    return FolderOf(target) + "/" + TemporaryPrefix(target) + std::to_string(::getpid()) + "." +
-           suffix;
-}
-
-// Temporary files of target left by writers that were killed: their process is gone.
-void RemoveStaleTemporaries(const std::string& target) {
-    const std::string prefix = TemporaryPrefix(target);
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(FolderOf(target), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        char* end = nullptr;
-        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
-        if (pid <= 0 || *end != '.' || std::string_view(end + 1).size() != 6) continue;
-        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) ::unlink(entry.path().c_str());
-    }
-}
-
 // A folder entry made or renamed survives a power loss only once the folder is synced.
 void SyncFolder(const std::string& path) {
     const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -88,6 +56,58 @@ bool FileExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+std::string Normal(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::absolute(path, ec).lexically_normal().string();
+}
+
+// The targets of RefuseReplacing, links followed.
+struct Guarded {
+    std::mutex mutex;
+    std::set<std::string> paths;
+};
+Guarded& GuardedTargets() {
+    static Guarded guarded;
+    return guarded;
+}
+
+bool MayNotReplace(const std::string& written) {
+    Guarded& guarded = GuardedTargets();
+    std::lock_guard lock(guarded.mutex);
+    return guarded.paths.count(Normal(written)) != 0;
+}
+
+// Puts from under the name to; fails with EEXIST when to exists, also when it appeared after
+// anyone looked.
+int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without the flag: a new link fails on an existing name just the same.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+// Writes the note of a pair about to be renamed, so that a process killed between the two
+// renames has its pair completed by the next writer in the folder.
+OsError WritePairNote(const std::string& note, const AtomicFile& first, const AtomicFile& second) {
+    {
+        std::ofstream out(note, std::ios::trunc);
+        out << Normal(first.TempPath()) << '\n'
+            << Normal(first.WrittenPath()) << '\n'
+            << Normal(second.TempPath()) << '\n'
+            << Normal(second.WrittenPath()) << "\nend\n";
+        out.flush();
+        if (!out) return OsError::FromErrno(errno != 0 ? errno : EIO);
+    }
+    const int fd = ::open(note.c_str(), O_RDONLY | O_CLOEXEC);
+    const int err = fd < 0 || ::fsync(fd) != 0 ? errno : 0;
+    if (fd >= 0) ::close(fd);
+    if (err) return OsError::FromErrno(err);
+    SyncFolder(note);
+    return OsError::None();
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::string path, Temporary kind) : path_(std::move(path)), kind_(kind) {}
@@ -99,7 +119,7 @@ AtomicFile::~AtomicFile() {
 OsError AtomicFile::Open() {
     Discard();
     if (OsError e = FollowLinks(path_, written_); e.Failed()) return e;
-    RemoveStaleTemporaries(written_);
+    SweepFolder(FolderOf(written_));
     struct stat st {};
     const bool rewrite = ::stat(written_.c_str(), &st) == 0;
     OsError e = kind_ == Temporary::Anonymous ? OpenAnonymous(FolderOf(written_))
@@ -126,7 +146,7 @@ OsError AtomicFile::OpenAnonymous(const std::string& folder) {
 
 OsError AtomicFile::OpenNamed() {
     for (;;) {
-        std::string name = TemporaryName(written_);
+        std::string name = TemporaryName(written_, kind_ == Temporary::Kept);
         const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return OsError::FromErrno(errno);
@@ -138,6 +158,7 @@ OsError AtomicFile::OpenNamed() {
             return OsError::FromErrno(err);
         }
         tempPath_ = std::move(name);
+        RegisterTemporary(tempPath_);
         return OsError::None();
     }
 }
@@ -166,19 +187,36 @@ OsError AtomicFile::Commit() {
     if (!file_) return OsError::FromErrno(EBADF);
     if (!finished_)
         if (OsError e = Finish(); e.Failed()) return e;
+    if (OsError e = Name(); e.Failed()) return e;
+    return Place();
+}
+
+OsError AtomicFile::Name() {
     // An unnamed file gets a temporary name first: it cannot replace a file by itself.
     while (tempPath_.empty()) {
         std::string name = TemporaryName(written_);
         const std::string self = "/proc/self/fd/" + std::to_string(::fileno(file_));
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             tempPath_ = std::move(name);
-        else if (errno != EEXIST)
+            RegisterTemporary(tempPath_);
+        } else if (errno != EEXIST) {
             return Fail(errno);
+        }
     }
     const int closed = std::fclose(file_);
     file_ = nullptr;
     if (closed != 0) return Fail(errno);
-    if (::rename(tempPath_.c_str(), written_.c_str()) != 0) return Fail(errno);
+    return OsError::None();
+}
+
+OsError AtomicFile::Place() {
+    if (tempPath_.empty()) return OsError::FromErrno(EBADF);
+    if (MayNotReplace(written_)) {
+        if (const int err = RenameWithoutReplacing(tempPath_, written_); err != 0) return Fail(err);
+    } else if (::rename(tempPath_.c_str(), written_.c_str()) != 0) {
+        return Fail(errno);
+    }
+    ForgetTemporary(tempPath_);
     tempPath_.clear();
     SyncFolder(written_);
     return OsError::None();
@@ -196,6 +234,7 @@ void AtomicFile::Discard() {
     }
     if (!tempPath_.empty()) {
         ::unlink(tempPath_.c_str());
+        ForgetTemporary(tempPath_);
         tempPath_.clear();
     }
     finished_ = false;
@@ -204,9 +243,11 @@ void AtomicFile::Discard() {
 OsError CommitBoth(AtomicFile& first, AtomicFile& second, std::string& failedPath) {
     failedPath = first.TargetPath();
     OsError e = first.Finish();
+    if (!e.Failed()) e = first.Name();
     if (!e.Failed()) {
         failedPath = second.TargetPath();
         e = second.Finish();
+        if (!e.Failed()) e = second.Name();
         if (!e.Failed()) failedPath = first.TargetPath();
     }
     // The first target's earlier content, kept under a temporary name until both are in place.
@@ -218,14 +259,19 @@ OsError CommitBoth(AtomicFile& first, AtomicFile& second, std::string& failedPat
             kept.clear();
         }
     }
-    if (!e.Failed()) e = first.Commit();
+    // No ending signal between the two renames; a kill there is completed from the note.
+    EndSignalsHeld held;
+    const std::string note = PairNoteName(first.WrittenPath());
+    if (!e.Failed()) e = WritePairNote(note, first, second);
+    if (!e.Failed()) e = first.Place();
     if (e.Failed()) {
         first.Discard();
         second.Discard();
+        ::unlink(note.c_str());
         if (!kept.empty()) ::unlink(kept.c_str());
         return e;
     }
-    e = second.Commit();
+    e = second.Place();
     if (e.Failed()) {
         failedPath = second.TargetPath();
         if (kept.empty())
@@ -233,10 +279,20 @@ OsError CommitBoth(AtomicFile& first, AtomicFile& second, std::string& failedPat
         else
             ::rename(kept.c_str(), first.WrittenPath().c_str());
         SyncFolder(first.WrittenPath());
+        ::unlink(note.c_str());
         return e;
     }
+    ::unlink(note.c_str());
     if (!kept.empty()) ::unlink(kept.c_str());
     return OsError::None();
+}
+
+void RefuseReplacing(const std::string& path) {
+    std::string written;
+    if (FollowLinks(path, written).Failed()) written = path;
+    Guarded& guarded = GuardedTargets();
+    std::lock_guard lock(guarded.mutex);
+    guarded.paths.insert(Normal(written));
 }
 
 OsError WriteFileAtomically(const std::string& path, std::string_view content) {

@@ -14,6 +14,12 @@ SerialFailure Failure(SerialStep step, const OsError& os = {}) {
     return {step, os};
 }
 
+SerialFailure ClosedPort(SerialStep step) {
+    SerialFailure f = Failure(step, OsError::FromErrno(EBADF));
+    f.portClosed = true;
+    return f;
+}
+
 bool DeviceIsGone(const OsError& error) {
     return error.code == EIO || error.code == ENXIO || error.code == ENODEV;
 }
@@ -81,6 +87,8 @@ SerialFailure CSerialPort::ApplyLineSettings(const std::string& baudText, bool d
 
 SerialFailure CSerialPort::Open(const std::string& portName, const std::string& baudText,
                                 bool dtrEnable) {
+    openedBaudText_ = baudText;
+    openedDtr_ = dtrEnable;
     bool reuse = device_.IsOpen() && portName == portName_;
     if (!reuse) {
         if (device_.IsOpen()) Close();
@@ -125,6 +133,23 @@ bool CSerialPort::ClearErrors(uint32_t& errorFlags, size_t& bytesWaiting, OsErro
 }
 
 SerialFailure CSerialPort::Transmit(const uint8_t* data, size_t count) {
+    if (!device_.IsOpen()) return ClosedPort(SerialStep::Write);
+    SerialFailure f = TransmitOnce(data, count);
+    if (f.step == SerialStep::Write && DeviceIsGone(f.os) && Reopen())
+        f = TransmitOnce(data, count);
+    return f;
+}
+
+bool CSerialPort::Reopen() {
+    if (OpenDevice(portName_).Failed() || ApplyLineSettings(openedBaudText_, openedDtr_).Failed()) {
+        Close();
+        return false;
+    }
+    WaitAfterOpen();  // as after any opening, before the Logger is spoken to
+    return true;
+}
+
+SerialFailure CSerialPort::TransmitOnce(const uint8_t* data, size_t count) {
     uint32_t flags = 0;
     size_t waiting = 0;
     OsError error;
@@ -148,6 +173,8 @@ SerialFailure CSerialPort::Transmit(const uint8_t* data, size_t count) {
 }
 
 SerialFailure CSerialPort::ReceiveExact(uint8_t* buffer, size_t count, uint32_t timeoutMs) {
+    lastReceived_ = 0;
+    if (!device_.IsOpen()) return ClosedPort(SerialStep::Read);
     size_t received = 0;
     OsError error;
     bool readOk = ReadRaw(buffer, count, timeoutMs, received, error);

@@ -32,6 +32,9 @@ struct SerialFailure {
     size_t expected = 0;      // ShortWrite, ShortRead: the bytes asked for
     size_t actual = 0;        // and the bytes moved
     uint32_t lineErrors = 0;  // LineError: the driver's error flags
+    // The port was closed by an earlier failure of its device, whose message was shown;
+    // nothing was written to or read from a closed descriptor.
+    bool portClosed = false;
     bool Failed() const { return step != SerialStep::None; }
 };
 
@@ -65,7 +68,8 @@ public:
                  OsError& error);
     bool ClearErrors(uint32_t& errorFlags, size_t& bytesWaiting, OsError& error);
 
-    // Writes one block; discards unasked input first.
+    // Writes one block; discards unasked input first. A device that went away and came back
+    // (unplugged, its simulator restarted) is opened afresh and the block sent once more.
     SerialFailure Transmit(const uint8_t* data, size_t count);
     // Reads exactly count bytes; a short read or a line error fails.
     SerialFailure ReceiveExact(uint8_t* buffer, size_t count, uint32_t timeoutMs);
@@ -86,6 +90,9 @@ private:
     // so the next command opens it afresh instead of failing on a dead descriptor.
     SerialFailure DeviceFailure(SerialStep step, const OsError& error);
     SerialFailure ApplyLineSettings(const std::string& baudText, bool dtrEnable);
+    SerialFailure TransmitOnce(const uint8_t* data, size_t count);
+    // Opens the port again as it was last opened; false when the device is still not there.
+    bool Reopen();
 
     SerialDevice& device_;
     Clock& clock_;
@@ -95,6 +102,8 @@ private:
     std::string portName_;
     std::string devicePath_;
     std::string baudText_;
+    std::string openedBaudText_;  // as last asked for, to reopen with
+    bool openedDtr_ = false;
     uint32_t openedTick_ = 0;
     size_t lastReceived_ = 0;
 };

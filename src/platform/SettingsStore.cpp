@@ -1,17 +1,15 @@
 #include "platform/SettingsStore.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileLock.h"
 
 namespace varelo {
 
@@ -51,27 +49,6 @@ std::string DecodeString(std::string_view raw) {
     }
     return out;
 }
-
-// Holds the lock file beside the store while one process reads, changes and rewrites it, so
-// processes writing at once keep each other's settings. Without a lock file (a folder that
-// cannot be written) the write goes ahead and fails on its own.
-class StoreLock {
-public:
-    explicit StoreLock(const std::string& store)
-        : fd_(::open((store + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-        if (fd_ < 0) return;
-        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~StoreLock() {
-        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-    }
-    StoreLock(const StoreLock&) = delete;
-    StoreLock& operator=(const StoreLock&) = delete;
-
-private:
-    int fd_;
-};
 
 }  // namespace
 
@@ -137,13 +114,14 @@ bool SettingsStore::WriteString(std::string_view section, std::string_view key,
 bool SettingsStore::Write(std::string_view section, std::string_view key, std::string_view raw) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
-    StoreLock lock(path_);
+    // Processes writing at once keep each other's settings.
+    FileLock lock(path_ + ".lock");
     loaded_ = false;  // the file as it is now, with every other process's writes
     Refresh();
     ini_.Set(section, key, raw);
-    bool ok = !WriteFileAtomically(path_, ini_.ToText()).Failed();
+    writeError_ = WriteFileAtomically(path_, ini_.ToText());
     loaded_ = false;  // re-read on the next access, so the stamp is the written file's
-    return ok;
+    return !writeError_.Failed();
 }
 
 }  // namespace varelo

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/IniFile.h"
+#include "platform/OsError.h"
 
 namespace varelo {
 
@@ -23,6 +24,8 @@ public:
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
 
     const std::string& Path() const { return path_; }
+    // Why the last write failed.
+    const OsError& LastWriteError() const { return writeError_; }
 
     // The store of the user: $XDG_CONFIG_HOME/Orbant/Varelo.conf (~/.config when unset).
     static std::string DefaultPath();
@@ -41,6 +44,7 @@ private:
         bool operator==(const Stamp&) const = default;
     } stamp_;
     bool loaded_ = false;
+    OsError writeError_;
 };
 
 }  // namespace varelo

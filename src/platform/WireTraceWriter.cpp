@@ -14,10 +14,15 @@ OsError WireTraceWriter::Open() {
 void WireTraceWriter::Add(WireTraceEvent event) {
     const auto elapsed = std::chrono::steady_clock::now() - start_;
     event.timeUs = uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
+    recorded_ = true;
     if (file_.Write(FormatTraceEvent(event) + "\n")) std::fflush(file_.Stream());
 }
 
 OsError WireTraceWriter::Finish() {
+    if (!recorded_) {
+        file_.Discard();
+        return OsError::None();
+    }
     Add({});  // the default event is the end line
     return file_.Commit();
 }

@@ -150,7 +150,7 @@ std::vector<std::string> PrintedPages(const std::string& kind, const std::string
     const std::string pdf = home + "/" + kind + ".pdf";
     test::ProgramResult printed = RunProgram(test::BuiltProgramLine(
         home, "varelo-cli",
-        "print " + kind + " " + ShellQuote(file) + " --output " + ShellQuote(pdf)));
+        "print " + kind + " " + ShellQuote(file) + " --output " + ShellQuote(pdf) + " --force"));
     EXPECT_EQ(printed.status, 0) << printed.output;
     test::ProgramResult text = RunProgram("pdftotext -layout " + ShellQuote(pdf) + " -");
     EXPECT_EQ(text.status, 0) << text.output;

@@ -206,9 +206,9 @@ int TimeRows(const std::string& page) {
 class ListPrintoutTest : public ListViewsTest {
 protected:
     test::ProgramResult Print(const std::string& args, const std::string& pdf) {
-        return RunProgram(test::BuiltProgramLine(
-            dir.Path(), "varelo-cli",
-            "print " + args + " " + ShellQuote(File()) + " --output " + ShellQuote(pdf)));
+        return RunProgram(test::BuiltProgramLine(dir.Path(), "varelo-cli",
+                                                 "print " + args + " " + ShellQuote(File()) +
+                                                     " --output " + ShellQuote(pdf) + " --force"));
     }
 };
 

@@ -52,9 +52,10 @@ protected:
     }
 
     test::ProgramResult Print(const std::string& kind, const std::string& output) {
-        return RunProgram(test::BuiltProgramLine(
-            home_->Path(), "varelo-cli",
-            "print " + kind + " " + ShellQuote(file_) + " --output " + ShellQuote(output)));
+        return RunProgram(test::BuiltProgramLine(home_->Path(), "varelo-cli",
+                                                 "print " + kind + " " + ShellQuote(file_) +
+                                                     " --output " + ShellQuote(output) +
+                                                     " --force"));
     }
 
     void SetPrintHeader(const std::string& header) {
@@ -130,7 +131,7 @@ TEST_F(PrintoutPdfTest, EveryPageOfEveryPrintoutCarriesTheAuditFooter) {
         SCOPED_TRACE(c.command);
         const std::string pdf = home_->File("audit.pdf");
         test::ProgramResult result = RunProgram(test::BuiltProgramLine(
-            home_->Path(), "varelo-cli", c.command + " --output " + ShellQuote(pdf)));
+            home_->Path(), "varelo-cli", c.command + " --output " + ShellQuote(pdf) + " --force"));
         ASSERT_EQ(result.status, 0) << result.output;
         const std::vector<std::string> pages = PdfPages(pdf);
         ASSERT_FALSE(pages.empty());
@@ -219,7 +220,7 @@ TEST_F(PrintoutPdfTest, UnwritableOutputFailsWithAMessageAndLeavesNoFile) {
     test::ProgramResult unreadable = RunProgram(
         test::BuiltProgramLine(home_->Path(), "varelo-cli",
                                "print table-summary " + ShellQuote(dir.File("none.VXM")) +
-                                   " --output " + ShellQuote(dir.File("kept.pdf"))));
+                                   " --output " + ShellQuote(dir.File("kept.pdf")) + " --force"));
     EXPECT_NE(unreadable.status, 0);
     EXPECT_EQ(std::filesystem::file_size(dir.File("kept.pdf")), 3u);
 }
@@ -233,9 +234,10 @@ TEST_F(PrintoutPdfTest, JobProtocolOfAJobFileAndOfAMeasurement) {
     for (const std::string& file : {job, file_}) {
         SCOPED_TRACE(file);
         const std::string pdf = home_->File("job-protocol.pdf");
-        test::ProgramResult result = RunProgram(test::BuiltProgramLine(
-            home_->Path(), "varelo-cli",
-            "print job-protocol " + ShellQuote(file) + " --output " + ShellQuote(pdf)));
+        test::ProgramResult result =
+            RunProgram(test::BuiltProgramLine(home_->Path(), "varelo-cli",
+                                              "print job-protocol " + ShellQuote(file) +
+                                                  " --output " + ShellQuote(pdf) + " --force"));
         ASSERT_EQ(result.status, 0) << result.output;
         std::vector<std::string> pages = PdfPages(pdf);
         ASSERT_GE(pages.size(), 1u);

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "ShellFixture.h"
 #include "app/CommandTable.h"
@@ -79,8 +81,8 @@ TEST_F(ReadResultsCommandTest, ReadResultsSavesTheMeasurementAndOpensIt) {
     EXPECT_EQ(app->Recent().Entries().front(), files.File("read.VXM"));
 }
 
-// A trace file set in the general settings traces the Logger link from then on; the trace
-// takes its name when the program ends.
+// A trace file set in the general settings traces the Logger link from then on, into a file
+// of the session's own beside the chosen name, which it takes when the program ends.
 TEST_F(ReadResultsCommandTest, ATraceFileSetInTheSettingsTracesTheLoggerLink) {
     ServeLogger(2);
     const std::string trace = files.File("desk.trace");
@@ -93,12 +95,24 @@ TEST_F(ReadResultsCommandTest, ATraceFileSetInTheSettingsTracesTheLoggerLink) {
     EXPECT_EQ(app->AppSettings().ReadString(setting::TraceFile), trace);
     ReadInto("traced.VXM");
     ASSERT_TRUE(app->Document()) << ::testing::PrintToString(messages);
-    EXPECT_FALSE(std::filesystem::exists(trace));
+    auto sessionTraces = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(files.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("desk-") && name.ends_with(".trace"))
+                found.push_back(entry.path().string());
+        }
+        return found;
+    };
+    EXPECT_TRUE(sessionTraces().empty());
 
     app.reset();
+    EXPECT_FALSE(std::filesystem::exists(trace));
+    const std::vector<std::string> written = sessionTraces();
+    ASSERT_EQ(written.size(), 1u);
     WireTrace read;
     WireTraceError error;
-    ASSERT_TRUE(WireTrace::Read(trace, read, error)) << error.line << ": " << error.text;
+    ASSERT_TRUE(WireTrace::Read(written[0], read, error)) << error.line << ": " << error.text;
     EXPECT_TRUE(read.ended);
     std::string intervalAnswers;
     size_t wakeUps = 0;

@@ -41,8 +41,9 @@ TEST_F(CliAoa, ShowJsonThenWriteGivesTheShippedDefaultsBackByteForByte) {
         const test::ProgramResult shown = CliOut("aoa show --json " + ShellQuote(shipped));
         ASSERT_EQ(shown.status, 0) << shown.output;
         dir.Write("def.json", shown.output);
-        const test::ProgramResult written = Cli("aoa write " + ShellQuote(dir.File("def.json")) +
-                                                " --output " + ShellQuote(dir.File("out.aoa")));
+        const test::ProgramResult written =
+            Cli("aoa write " + ShellQuote(dir.File("def.json")) + " --output " +
+                ShellQuote(dir.File("out.aoa")) + " --force");
         ASSERT_EQ(written.status, 0) << written.output;
         EXPECT_EQ(FileBytes(dir.File("out.aoa")), FileBytes(shipped)) << code;
     }

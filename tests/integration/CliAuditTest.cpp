@@ -159,13 +159,14 @@ TEST_F(CliAuditTest, AuditReadsRestructuredPrintoutsAndRefusesACutOne) {
     }
 }
 
-// Two printouts to one file at once: whichever renames last wins, and the file is always one
-// whole PDF with its audit trail, never the two written into each other.
+// Two printouts to one file at once, both allowed to replace it: whichever renames last wins,
+// and the file is always one whole PDF with its audit trail, never the two written into each
+// other.
 TEST_F(CliAuditTest, TwoPrintoutsToOneFileAtOnceLeaveAWholePdfWithItsAuditTrail) {
     const std::string pdf = dir.File("summary.pdf");
     const std::string print = test::BuiltProgramLine(
         dir.Path(), "varelo-cli",
-        "print table-summary " + ShellQuote(file) + " --output " + ShellQuote(pdf));
+        "print table-summary " + ShellQuote(file) + " --output " + ShellQuote(pdf) + " --force");
     const std::string both =
         "(" + print + "; echo \"exit $?\") & (" + print + "; echo \"exit $?\") & wait";
     for (int round = 0; round < 50; ++round) {

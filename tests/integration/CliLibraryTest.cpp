@@ -1,15 +1,20 @@
 // varelo-cli library: files evaluated and kept in an SQLite file or a PostgreSQL database, as
 // the built program does it, against what "evaluate --json" says of the same files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/AppOptions.h"
+#include "app/Settings.h"
+#include "library/LibraryBatch.h"
 #include "library/LibraryConnection.h"
 #include "library/MeasurementLibrary.h"
 #include "platform/Json.h"
+#include "platform/SettingsStore.h"
 #include "support/PostgresServer.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
@@ -302,6 +307,149 @@ TEST(CliLibraryDefaultStore, WithoutAStoreTheLibraryIsAnSqliteFileInTheUsersData
                                {{"XDG_DATA_HOME", dir.File("share")}}));
     EXPECT_EQ(added.status, 0) << added.output;
     EXPECT_TRUE(std::filesystem::exists(dir.File("share/Varelo/library.sqlite")));
+}
+
+// A store whose address keeps nothing (an unset variable, ":memory:") is a usage error: adding
+// there would report files added that vanish with the program.
+TEST(CliLibraryStores, AStoreThatKeepsNothingIsAUsageError) {
+    test::TempDir dir;
+    for (const char* store : {"\"\"", ":memory:", "file::memory:"}) {
+        const ProgramResult r = test::RunProgram(test::BuiltProgramLine(
+            dir.Path(), "varelo-cli",
+            std::string("library add ") + ShellQuote(dir.Path()) + " --store " + store));
+        EXPECT_EQ(r.status, 2) << store << r.output;
+        EXPECT_NE(r.output.find("keeps nothing"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("added"), std::string::npos) << r.output;
+    }
+}
+
+// Commands that only read or remove open a store that exists: a mistyped path makes neither
+// folders nor an empty store, and is no answer of "0 measurements".
+TEST(CliLibraryStores, ReadingAMistypedStoreMakesNothingAndFails) {
+    test::TempDir dir;
+    const std::string store = dir.File("typo/library.sqlite");
+    for (const std::string command :
+         {"list", "report", "trend --site X --channel 1011", "remove 0123"}) {
+        const ProgramResult r = test::RunProgram(test::BuiltProgramLine(
+            dir.Path(), "varelo-cli", "library " + command + " --store " + ShellQuote(store),
+            {{"XDG_DATA_HOME", dir.File("share")}}));
+        EXPECT_EQ(r.status, 1) << command << r.output;
+        EXPECT_NE(r.output.find("no library at " + store), std::string::npos) << r.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("typo")));
+    // Without --store: the default store, which is not there yet either.
+    const ProgramResult r = test::RunProgram(test::BuiltProgramLine(
+        dir.Path(), "varelo-cli", "library list", {{"XDG_DATA_HOME", dir.File("share")}}));
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("share")));
+}
+
+// The store the settings name stands in [Library], the same for every mains frequency; where
+// earlier versions kept it is still read.
+TEST(CliLibraryStores, TheSettingNamesTheStoreFromItsOwnSectionOrTheEarlierOne) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.File("Orbant"));
+    const std::string file = dir.File("week.VXM");
+    ASSERT_EQ(
+        test::RunProgram(test::BuiltProgramLine(
+                             dir.Path(), "logger-sim",
+                             "generate --function P --intervals 144 --output " + ShellQuote(file)))
+            .status,
+        0);
+    for (const std::string section : {"[Library]", "[Settings\\50 Hz\\Library]"}) {
+        const std::string store = dir.File(section == "[Library]" ? "own.sqlite" : "old.sqlite");
+        dir.Write("Orbant/Varelo.conf",
+                  "[Settings]\nFrequency=60\n" + section + "\nStore=\"" + store + "\"\n");
+        const ProgramResult r = test::RunProgram(
+            test::BuiltProgramLine(dir.Path(), "varelo-cli", "library add " + ShellQuote(file)));
+        EXPECT_EQ(r.status, 0) << section << r.output;
+        EXPECT_TRUE(std::filesystem::exists(store)) << section;
+    }
+}
+
+// A folder that cannot be read is named and fails the run; the files beyond it are added, and
+// a link to a folder is followed, a link back up only once.
+TEST(CliLibraryStores, AddWalksOnPastAFolderThatCannotBeReadAndFollowsFolderLinks) {
+    test::TempDir dir;
+    namespace fs = std::filesystem;
+    for (const char* folder : {"root/a", "root/b", "elsewhere"})
+        fs::create_directories(dir.File(folder));
+    const char* names[] = {"root/a/one.VXM", "root/b/two.VXM", "elsewhere/three.VXM"};
+    for (int n = 0; n < 3; ++n)
+        ASSERT_EQ(test::RunProgram(
+                      test::BuiltProgramLine(dir.Path(), "logger-sim",
+                                             "generate --function P --intervals 144 --seed " +
+                                                 std::to_string(n + 1) + " --output " +
+                                                 ShellQuote(dir.File(names[n]))))
+                      .status,
+                  0);
+    fs::create_directory_symlink("../elsewhere", dir.File("root/linked"));
+    fs::create_directory_symlink("..", dir.File("root/b/up"));
+    fs::permissions(dir.File("root/a"), fs::perms::none);
+    fs::permissions(dir.Path(), fs::perms::all);
+    const std::string cli =
+        test::BuiltProgramLine(dir.Path(), "varelo-cli",
+                               "library add " + ShellQuote(dir.File("root")) + " --store " +
+                                   ShellQuote(dir.File("lib.sqlite")));
+    // Root reads every folder: the walk runs as another user there.
+    const ProgramResult r = test::RunProgram(
+        ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " + cli : cli);
+    fs::permissions(dir.File("root/a"), fs::perms::owner_all);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("the folder " + dir.File("root/a") + ": Permission denied"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("added 2, already stored 0, failed 1"), std::string::npos) << r.output;
+}
+
+// The PostgreSQL server goes away in the middle of an add: said once, the files after it are
+// not tried, and the run fails.
+TEST(CliLibraryStores, AStoreThatGoesAwayIsSaidOnceAndEndsTheAdd) {
+    test::PostgresServer* server = test::PostgresServer::Shared();
+    if (!server) GTEST_SKIP() << test::PostgresServer::Reason();
+    test::TempDir dir;
+    const std::string store = server->NewDatabase();
+    ASSERT_FALSE(store.empty());
+    std::vector<std::string> files;
+    for (int n = 1; n <= 5; ++n) {
+        files.push_back(dir.File("day" + std::to_string(n) + ".VXM"));
+        ASSERT_EQ(
+            test::RunProgram(test::BuiltProgramLine(
+                                 dir.Path(), "logger-sim",
+                                 "generate --function P --intervals 144 --seed " +
+                                     std::to_string(n) + " --output " + ShellQuote(files.back())))
+                .status,
+            0);
+    }
+    const std::string limits = dir.File("limits.gwd");
+    ASSERT_EQ(
+        test::RunProgram(test::BuiltProgramLine(dir.Path(), "varelo-cli",
+                                                "limits default --output " + ShellQuote(limits)))
+            .status,
+        0);
+    std::string error;
+    std::unique_ptr<MeasurementLibrary> library = MeasurementLibrary::Open(store, error);
+    ASSERT_TRUE(library) << error;
+    std::vector<SqlRow> rows;
+    ASSERT_TRUE(library->Connection().Query("SELECT pg_backend_pid()", {}, rows));
+    const long long backend = SqlInt(rows[0][0]);
+    std::unique_ptr<LibraryConnection> admin = OpenLibraryConnection(store, error);
+    ASSERT_TRUE(admin) << error;
+    SettingsStore settingsStore(dir.File("Varelo.conf"));
+    Settings settings(settingsStore);
+    AppOptions options;
+    // After the first file the server ends the library's connection, as a server going away.
+    const std::vector<LibraryFileOutcome> outcomes =
+        AddToLibrary(*library, settings, options, files, limits, 1, [&](size_t done, size_t) {
+            const SqlValue pid[] = {backend};
+            if (done == 1) admin->Execute("SELECT pg_terminate_backend($1)", pid);
+        });
+    ASSERT_EQ(outcomes.size(), 5u);
+    EXPECT_EQ(outcomes[0].result, LibraryFileOutcome::kAdded);
+    EXPECT_EQ(outcomes[1].result, LibraryFileOutcome::kFailed);
+    for (size_t n = 2; n < outcomes.size(); ++n)
+        EXPECT_EQ(outcomes[n].result, LibraryFileOutcome::kNotTried) << n;
+    EXPECT_TRUE(library->StoreLost());
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(CliMergeCompare, TwoHalvesOfAFortnightMergeIntoAFileThatEvaluatesAsTheWho
         EXPECT_NE(r.DateTime, misrecorded);
 }
 
-TEST_F(CliMergeCompare, RefusesOverlapsAndDifferentConfigurationsNamingTheDifference) {
+TEST_F(CliMergeCompare, RefusesOverlapsGapsAndDifferentConfigurationsNamingTheDifference) {
     const std::string week = Generate("week.VXM", "--function A --intervals 1008");
     const std::string next =
         Generate("next.VXM", "--function A --intervals 1008 --start \"2024-01-08 00:00\"");
@@ -118,6 +118,8 @@ TEST_F(CliMergeCompare, RefusesOverlapsAndDifferentConfigurationsNamingTheDiffer
         Generate("ct.VXM", "--function A --intervals 100 --start \"2024-01-09 00:00\" --ct 400/5");
     const std::string p =
         Generate("p.VXM", "--function P --intervals 100 --start \"2024-02-01 00:00\"");
+    const std::string gap =
+        Generate("gap.VXM", "--function A --intervals 100 --start \"2024-01-15 00:00\"");
     const struct {
         std::string files;
         std::string message;
@@ -125,6 +127,7 @@ TEST_F(CliMergeCompare, RefusesOverlapsAndDifferentConfigurationsNamingTheDiffer
         {ShellQuote(week) + " " + ShellQuote(later), "overlap"},
         {ShellQuote(week) + " " + ShellQuote(ct), "(PhCurrTransformer)"},
         {ShellQuote(week) + " " + ShellQuote(p), "(MeasFunc)"},
+        {ShellQuote(gap) + " " + ShellQuote(week), "intervals are missing between"},
     };
     for (const auto& c : cases) {
         const test::ProgramResult r =
@@ -133,7 +136,13 @@ TEST_F(CliMergeCompare, RefusesOverlapsAndDifferentConfigurationsNamingTheDiffer
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
         EXPECT_FALSE(std::filesystem::exists(dir.File("m.VXM"))) << c.files;
     }
-    // The week that follows the first directly is no overlap.
+    // A gap is joined when asked to.
+    EXPECT_EQ(Cli("merge " + ShellQuote(week) + " " + ShellQuote(gap) + " --allow-gaps --output " +
+                  ShellQuote(dir.File("m.VXM")))
+                  .status,
+              0);
+    std::filesystem::remove(dir.File("m.VXM"));
+    // The week that follows the first directly is no overlap, and no gap.
     EXPECT_EQ(Cli("merge " + ShellQuote(week) + " " + ShellQuote(next) + " --output " +
                   ShellQuote(dir.File("m.VXM")))
                   .status,

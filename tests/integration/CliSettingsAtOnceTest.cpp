@@ -35,8 +35,8 @@ protected:
     }
 };
 
-// Each program writes the default settings on its first start; none may lose the limit value
-// file another one wrote.
+// Each program finds the default settings on its first start (in memory: reading commands write
+// nothing); none may miss the limit value file.
 TEST_F(CliSettingsAtOnceTest, TwentyEvaluationsStartedAtOnceWithoutSettingsAllSucceed) {
     const std::string file = dir.File("day.VXM");
     ASSERT_EQ(RunProgram(test::BuiltProgramLine(

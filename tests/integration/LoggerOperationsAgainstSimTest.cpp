@@ -201,19 +201,17 @@ TEST_F(LoggerOperationsTest, RefusedOrCancelledDialogsWriteNothing) {
     EXPECT_EQ(Commands().find_first_of("KZR"), std::string::npos) << Commands();
 }
 
-// A line that went away (the simulator ended, as an unplugged adapter) fails the command that
-// meets it; the next one opens the port afresh and reaches the Logger now behind it.
-TEST_F(LoggerOperationsTest, TheCommandAfterALostLineOpensThePortAfresh) {
+// A line that went away and came back (the simulator ended and another took its place, as an
+// adapter unplugged and plugged in again): the command that meets it opens the port afresh,
+// sends once more and reaches the Logger now behind it, without a message.
+TEST_F(LoggerOperationsTest, TheCommandAfterALostLineOpensThePortAfreshAndSucceeds) {
     StartSim();
     ASSERT_EQ(operations.ShowLoggerInformation(), OperationResult::Done);
     StartSim();  // the first simulator ends; its line answers every use with EIO
     ui = {};
-    EXPECT_EQ(operations.ShowLoggerInformation(), OperationResult::Failed);
-    ASSERT_FALSE(ui.messages.empty());
-    EXPECT_NE(ui.messages[0].text.find("COM1 ("), std::string::npos) << ui.messages[0].text;
-    ui = {};
     EXPECT_EQ(operations.ShowLoggerInformation(), OperationResult::Done);
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_EQ(operations.ShowLoggerInformation(), OperationResult::Done);
 }
 
 TEST_F(LoggerOperationsTest, WithoutALoggerEveryOperationShows322AndEndsItsWaitCursor) {

@@ -1,6 +1,7 @@
 #include "support/FakeSerialDevice.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "support/SimulatedClock.h"
 
@@ -10,6 +11,7 @@ OsError FakeSerialDevice::Open(const std::string& path) {
     openedPaths.push_back(path);
     if (failOpen.Failed()) return failOpen;
     open_ = true;
+    vanished = false;
     return {};
 }
 
@@ -41,6 +43,9 @@ OsError FakeSerialDevice::SetLineSettings(const SerialLineSettings& s) {
 OsError FakeSerialDevice::Read(uint8_t* buffer, size_t count, size_t& received) {
     reads.push_back({count, timeouts.readTotalConstant});
     received = 0;
+    if (!open_) ++usedWhileClosed;
+    if (!open_) return OsError::FromErrno(EBADF);
+    if (vanished) return OsError::FromErrno(EIO);
     if (failRead.Failed()) return failRead;
     while (received < count && !input.empty()) {
         buffer[received++] = input.front();
@@ -53,6 +58,9 @@ OsError FakeSerialDevice::Read(uint8_t* buffer, size_t count, size_t& received) 
 }
 
 OsError FakeSerialDevice::Write(const uint8_t* data, size_t count, size_t& written) {
+    if (!open_) ++usedWhileClosed;
+    if (!open_) return OsError::FromErrno(EBADF);
+    if (vanished) return OsError::FromErrno(EIO);
     if (failWrite.Failed()) return failWrite;
     written = std::min(count, shortWrite);
     writes.emplace_back(data, data + written);

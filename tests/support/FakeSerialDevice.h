@@ -58,6 +58,10 @@ public:
     OsError failOpen, failQueueSizes, failGetTimeouts, failSetTimeouts, failGetLine, failSetLine,
         failRead, failWrite, failClearErrors;
     size_t shortWrite = SIZE_MAX;  // at most this many bytes are written per call
+    // The device went away: reads and writes fail with EIO until it is opened again.
+    bool vanished = false;
+    // Reads and writes tried on the closed device, which a real one fails with EBADF.
+    int usedWhileClosed = 0;
 
 private:
     SimulatedClock* clock_;

@@ -74,7 +74,10 @@ bool PqdifWriter::Open() {
 }
 
 bool PqdifWriter::Fail(const std::string& text) {
-    if (fault_.empty()) fault_ = file_.TargetPath() + ": " + text;
+    std::string reason = text;
+    while (!reason.empty() && reason.back() == '\n')  // the system's texts end in one
+        reason.pop_back();
+    if (fault_.empty()) fault_ = file_.TargetPath() + ": " + reason;
     file_.Discard();
     return false;
 }
@@ -114,7 +117,7 @@ bool PqdifWriter::WritePending(uint32_t linkNext) {
         return Fail("the file is larger than the format's links reach");
     Put32(pending_, 40, linkNext);
     if (!file_.Write({reinterpret_cast<const char*>(pending_.data()), pending_.size()}))
-        return Fail("the file could not be written");
+        return Fail("the file could not be written: " + file_.WriteError().text);
     offset_ += pending_.size();
     pending_.clear();
     return true;

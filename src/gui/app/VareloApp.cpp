@@ -7,9 +7,11 @@
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QUrl>
+#include <ctime>
 
 #include "app/ColorSlots.h"
 #include "app/CommandTable.h"
+#include "app/FileErrorMessage.h"
 #include "app/GeneralSettings.h"
 #include "app/PortNaming.h"
 #include "app/ShellRules.h"
@@ -133,6 +135,9 @@ VareloApp::StartResult VareloApp::Start(const QStringList& arguments) {
     const bool hasFile = commandLine.action != CommandLine::Action::New;
     if (hasFile && channel_->SendToRunning(Q(commandLine.file))) return StartResult::HandedOver;
 
+    settings_.OnWriteFailure([this](const std::string& path, const OsError& error) {
+        ui_.ShowMessage(0, SettingsNotWrittenText(path, error), MessageIcon::Stop);
+    });
     ApplyStartupSettings(settings_, options_, languages_, DataFolder());
     InstallQtTranslation(CurrentLanguage());
     const bool splash = settings_.ReadInt(setting::IsSplashScreenDisabled) == 0;
@@ -438,8 +443,10 @@ void VareloApp::ChangeLanguage(int languageId) {
 }
 
 void VareloApp::FollowTraceSetting() {
-    const std::string path = settings_.ReadString(setting::TraceFile);
-    if (path != tracing_.TracePath()) StartWireTrace(tracing_, path, ui_);
+    const std::string chosen = settings_.ReadString(setting::TraceFile);
+    if (chosen == traceChosen_) return;
+    traceChosen_ = chosen;
+    StartSessionTrace(tracing_, chosen, std::time(nullptr), ui_);
 }
 
 void VareloApp::RestartProgram() {

@@ -121,6 +121,7 @@ private:
     RecentFiles recent_;
     PosixSerialDevice device_;
     TracingSerialDevice tracing_{device_};
+    std::string traceChosen_;  // the trace file set; each session writes its own beside it
     CSerialPort port_;
     CLoggerLink link_;
     std::unique_ptr<CVamor800Doc> doc_;

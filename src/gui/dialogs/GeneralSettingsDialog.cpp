@@ -169,7 +169,8 @@ void GeneralSettingsDialog::SelectTraceFile() {
     QFileDialog dialog(this, QTxt(txt::dlg_generalSettings_wireTraceFile), traceFile_->text());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);  // each session replaces its trace
+    // Nothing is replaced: each session writes a trace of its own beside the chosen name.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (ModalRunner::Exec(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         traceFile_->setText(dialog.selectedFiles().first());
 }

@@ -25,6 +25,7 @@
 #include "app/UserInterface.h"
 #include "gui/app/QtText.h"
 #include "library/LibraryBatch.h"
+#include "library/LibraryConnection.h"
 #include "library/LibraryLocation.h"
 #include "library/MeasurementLibrary.h"
 
@@ -112,8 +113,9 @@ MeasurementLibraryWindow::MeasurementLibraryWindow(Settings& settings, AppOption
     std::string error;
     library_ = MeasurementLibrary::Open(address, error);
     if (!library_) {
-        ui_.ShowMessage(0, FormatPositional(Txt(txt::library_cannotOpen), {address, error}),
-                        MessageIcon::Stop);
+        ui_.ShowMessage(
+            0, FormatPositional(Txt(txt::library_cannotOpen), {ShownAddress(address), error}),
+            MessageIcon::Stop);
         return;
     }
     Refresh();
@@ -190,7 +192,8 @@ void MeasurementLibraryWindow::AddFiles(const std::vector<std::string>& paths,
                                         const std::string& limitFile) {
     if (!library_) return;
     std::vector<std::string> missing;
-    const std::vector<std::string> files = MeasurementFilesIn(paths, missing);
+    std::vector<std::string> unreadable;
+    const std::vector<std::string> files = MeasurementFilesIn(paths, missing, unreadable);
     QProgressDialog progress(QTxt(txt::library_adding), {}, 0, int(files.size()), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
@@ -207,6 +210,7 @@ void MeasurementLibraryWindow::AddFiles(const std::vector<std::string>& paths,
     }
     progress.close();
     AddCounts counts = Count(outcomes.get());
+    missing.insert(missing.end(), unreadable.begin(), unreadable.end());
     for (const std::string& path : missing) {
         ++counts.failed;
         counts.failures += "\n" + path;

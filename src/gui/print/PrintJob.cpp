@@ -1,8 +1,11 @@
 #include "gui/print/PrintJob.h"
 
+#include <fcntl.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -43,6 +46,18 @@ bool FolderIsFull(const QString& file) {
     return statvfs(folder.constData(), &fs) == 0 && fs.f_bavail == 0;
 }
 
+// Why the printer engine could not write the file: it keeps the system's reason to itself,
+// so a few more bytes are written to the (discarded) file to hear it.
+int WhyNotWritten(const std::string& written, const QString& final) {
+    if (FolderIsFull(final)) return ENOSPC;
+    const int fd = ::open(written.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? EIO : errno;
+    const char probe[4096] = {};
+    const int err = ::write(fd, probe, sizeof probe) < 0 ? errno : 0;
+    ::close(fd);
+    return err != 0 ? err : EIO;
+}
+
 // A PDF file is written under a temporary name of its own in the target's folder and renamed
 // when complete, so a failed printout never leaves a half file under the user's name and two
 // printouts to one file at once never write into each other.
@@ -68,9 +83,19 @@ public:
     // Why the file could not be written: the system's reason where it gave one.
     OsError WriteError() const {
         if (error_.Failed()) return error_;
-        return OsError::FromErrno(FolderIsFull(final_) ? ENOSPC : EIO);
+        return OsError::FromErrno(WhyNotWritten(file_ ? file_->TempPath() : "", final_));
     }
     const QString& FileName() const { return final_; }
+    // The printer engine says nothing of a write that failed (a full disk): a complete PDF
+    // ends with its end-of-file marker, a cut one does not.
+    bool IsComplete() const {
+        if (!file_) return true;
+        constexpr qint64 kTail = 64;
+        QFile written(temporary_);
+        if (!written.open(QIODevice::ReadOnly) || written.size() < kTail) return false;
+        written.seek(written.size() - kTail);
+        return written.read(kTail).contains("%%EOF");
+    }
     // Writes the audit record into the finished file's document information.
     bool Finish(const std::function<bool(const std::string&)>& finish) {
         return !file_ || !finish || finish(file_->TempPath());
@@ -126,11 +151,16 @@ public:
         if (!painter.begin(&printer_))
             return pdf.IsFile() ? FileFailed(pdf) : Failed(tid::kMsgPrintJobFailed);
         int error = PrintPages(painter);
+        // A PDF page that cannot be begun is a file that cannot be written: say why.
+        if (error == tid::kMsgStartPageFailed && pdf.IsFile()) {
+            painter.end();
+            return FileFailed(pdf);
+        }
         if (!painter.end() && error == 0) {
             if (pdf.IsFile()) return FileFailed(pdf);
             error = tid::kMsgUnknownError;
         }
-        if (error == 0 && (!pdf.Finish(request_.finishPdf) ||
+        if (error == 0 && (!pdf.IsComplete() || !pdf.Finish(request_.finishPdf) ||
                            !pdf.AddAuditRecord(audit_.Record()) || !pdf.Commit()))
             return FileFailed(pdf);
         return error == 0 ? Finish(!cancelled_) : Failed(error);

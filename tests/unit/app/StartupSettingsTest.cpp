@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "app/AppOptions.h"
 #include "app/Language.h"
 #include "app/Settings.h"
@@ -89,6 +93,51 @@ TEST_F(StartupSettingsTest, FrequencySixtyIsForcedBackToFifty) {
     EXPECT_EQ(settings.SettingsSection("Main"), "Settings\\50 Hz\\Main");
     EXPECT_EQ(settings.ReadInt(setting::ComPort), 1);  // read and repaired under 50 Hz
     EXPECT_EQ(store.GetInt("Settings\\60 Hz\\Communication", "ComPort", 0), 4);
+}
+
+// The command line repairs what the desktop program repairs, but only in memory: a reading
+// command leaves the user's file as it is, byte for byte.
+TEST_F(StartupSettingsTest, RepairsKeptInMemoryLeaveTheFileAsItWas) {
+    data.Write(kDefaultLimitFileName, "limits");
+    const std::string text =
+        "[Settings]\nFrequency=60\n[Settings\\60 Hz\\Communication]\n"
+        "ComPort=12\n";
+    std::filesystem::create_directories(dir.File("Orbant"));
+    dir.Write("Orbant/Varelo.conf", text);
+    settings.KeepRepairsInMemory();
+    // What the command line repairs at its start.
+    ForceFrequency(settings);
+    RepairCommunication(settings);
+    FindDefaultLimitFile(settings, data.Path());
+    EXPECT_EQ(test::ReadAll(dir.File("Orbant/Varelo.conf")), text);
+    EXPECT_EQ(settings.ReadInt(setting::Frequency), 50);
+    EXPECT_EQ(settings.ReadInt(setting::ComPort), 1);
+    EXPECT_EQ(settings.ReadString(setting::BaudRate), "115200");
+    EXPECT_EQ(settings.ReadString(setting::LimitFile), data.File(kDefaultLimitFileName));
+    EXPECT_EQ(settings.SettingsSection("Library"), "Settings\\50 Hz\\Library");
+    // A value the user sets is stored all the same.
+    ASSERT_TRUE(settings.Write(setting::ComPort, 3));
+    EXPECT_EQ(store.GetInt("Settings\\50 Hz\\Communication", "ComPort", 0), 3);
+}
+
+// A value that cannot be stored is reported with the file and the reason, once for failures in
+// a row.
+TEST_F(StartupSettingsTest, AFailedWriteIsReportedOncePerRunOfFailures) {
+    std::vector<std::string> reports;
+    settings.OnWriteFailure([&](const std::string& path, const OsError& error) {
+        reports.push_back(path + ": " + error.text);
+    });
+    std::filesystem::create_directories(dir.File("Orbant/Varelo.conf"));  // cannot be replaced
+    EXPECT_FALSE(settings.Write(setting::ComPort, 2));
+    EXPECT_FALSE(settings.Write(setting::BaudRate, "9600"));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], dir.File("Orbant/Varelo.conf") + ": not a regular file\n");
+    std::filesystem::remove(dir.File("Orbant/Varelo.conf"));
+    EXPECT_TRUE(settings.Write(setting::ComPort, 2));
+    std::filesystem::remove(dir.File("Orbant/Varelo.conf"));
+    std::filesystem::create_directories(dir.File("Orbant/Varelo.conf"));
+    EXPECT_FALSE(settings.Write(setting::ComPort, 3));
+    EXPECT_EQ(reports.size(), 2u);
 }
 
 TEST_F(StartupSettingsTest, DialogLanguageChoosesTheModule) {

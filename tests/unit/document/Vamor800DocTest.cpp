@@ -142,7 +142,7 @@ TEST_F(Vamor800DocTest, FailuresLeaveNoDocument) {
         int message;
     } cases[] = {
         {"missing.gwd", "", "", 168},
-        {"broken.gwd", "not a limit file", "", 167},
+        {"broken.gwd", "not a limit file", "", 0},  // a text of its own, no number
         {"limits.gwd", "", "<?xml version=\"1.0\"?>\r\n<Vamor>\r\n<Version>1.0.2</Version>\r\n",
          374},
     };

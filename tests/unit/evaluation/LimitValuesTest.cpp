@@ -263,8 +263,14 @@ TEST(LimitValueFile, LoadCurrentLimitsReportsMissingAndBrokenFiles) {
     dir.Write("broken.gwd", "broken");
     settings.Write(setting::LimitFile, dir.File("broken.gwd"));
     EXPECT_FALSE(LoadCurrentLimits(settings, ui, limits));
-    EXPECT_EQ(ui.MessageIds(), (std::vector<int>{168, 167}));
+    // A broken file stops the evaluation, not the program: no "cannot be started".
+    EXPECT_EQ(ui.MessageIds(), (std::vector<int>{168, 0}));
     EXPECT_EQ(ui.messages[0].text, Msg(168, {dir.File("missing.gwd")}));
+    EXPECT_EQ(ui.messages[1].text.rfind("Error in limit value file '" + dir.File("broken.gwd") +
+                                            "'.\n\nThe evaluation cannot be made with it.",
+                                        0),
+              0u)
+        << ui.messages[1].text;
     EXPECT_EQ(limits.NrEvents, 5);
 
     settings.Write(setting::LimitFile, dir.File("En50160-50HZ.GWD"));
@@ -292,7 +298,7 @@ TEST(LimitValueFile, FileCutInsideOrBeforeTheBlockIsRefused) {
         CLimitValues read = limits;
         ui.messages.clear();
         EXPECT_FALSE(LoadLimitFile(dir.File("cut.gwd"), ui, read));
-        EXPECT_EQ(ui.MessageIds(), std::vector<int>{167});
+        EXPECT_EQ(ui.MessageIds(), std::vector<int>{0});
         EXPECT_EQ(read, limits);
         // The message says where the block begins that never ends.
         const size_t openingLine =

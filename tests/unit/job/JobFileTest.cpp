@@ -79,7 +79,14 @@ TEST_F(JobFileTest, SavingRefusesAnUnknownFunctionAndReportsAFileThatCannotBeWri
     EXPECT_FALSE(std::filesystem::exists(dir.File("seven.aua")));
     job.MeasFunc = kMeasFuncA;
     EXPECT_EQ(SaveJobFile(job, dir.File("no-such-folder/x.aua"), ui), JobSaveResult::Failed);
-    EXPECT_EQ(ui.MessageIds(), (std::vector<int>{1010, 372}));
+    // The message says why: here, the folder is not there.
+    EXPECT_EQ(ui.MessageIds(), (std::vector<int>{1010, 814}));
+    std::filesystem::create_directory(dir.File("folder.aua"));
+    ui.messages.clear();
+    EXPECT_EQ(SaveJobFile(job, dir.File("folder.aua"), ui), JobSaveResult::Failed);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              dir.File("folder.aua") + " is not a regular file and cannot be replaced.");
 }
 
 TEST_F(JobFileTest, TemplateOfTheOtherFunctionGivesInitialValuesSilently) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "library/LibraryBatch.h"
 #include "library/LibraryConnection.h"
 #include "library/LibrarySchema.h"
 #include "library/MeasurementLibrary.h"
@@ -208,6 +211,36 @@ TEST_P(MeasurementLibraryTest, ListFiltersBySiteTextPeriodAndVerdict) {
         EXPECT_EQ(Listed(c.filter), c.expected) << c.filter.site;
 }
 
+// Capitals of every script fold alike on both back ends: the engines' own LOWER folds ASCII
+// only (SQLite) or by the server's locale (PostgreSQL).
+TEST_P(MeasurementLibraryTest, SiteFiltersFoldCapitalsOfEveryScriptAlikeOnBothBackEnds) {
+    ASSERT_EQ(library->Add(Record("u1", "Überlingen Süd", 1, false, false)),
+              MeasurementLibrary::AddResult::kAdded);
+    ASSERT_EQ(library->Add(Record("u2", "ÜBERLINGEN NORD", 8, false, false)),
+              MeasurementLibrary::AddResult::kAdded);
+    ASSERT_EQ(library->Add(Record("g1", "ΑΘΗΝΑ", 1, false, false)),
+              MeasurementLibrary::AddResult::kAdded);
+    const struct {
+        std::string site;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"Überlingen", {"u2+", "u1+"}},
+        {"überlingen", {"u2+", "u1+"}},
+        {"SÜD", {"u1+"}},
+        {"αθήνα", {}},  // an accent is no capital
+        {"αθηνα", {"g1+"}},
+        {"Uberlingen", {}},
+    };
+    for (const auto& c : cases) {
+        LibraryFilter filter;
+        filter.site = c.site;
+        EXPECT_EQ(Listed(filter), c.expected) << c.site;
+        std::vector<LibraryTrendPoint> points;
+        ASSERT_TRUE(library->Trend(c.site, 1011, {}, points)) << library->ErrorText();
+        EXPECT_EQ(points.size(), 2 * c.expected.size()) << c.site;
+    }
+}
+
 TEST_P(MeasurementLibraryTest, ReportCountsMeasurementsFailingAWeekPerSiteAndCriterion) {
     ASSERT_EQ(library->Add(Record("a1", "Alpha", 1, false, false)),
               MeasurementLibrary::AddResult::kAdded);
@@ -350,6 +383,101 @@ TEST(LibraryConnection, AnUnreachableServerOrFolderIsReportedNotThrown) {
     error.clear();
     EXPECT_FALSE(OpenLibraryConnection("/proc/no-such/library.sqlite", error));
     EXPECT_FALSE(error.empty());
+}
+
+// The files a folder holds, walked as another user would walk it: root reads every folder.
+std::string WalkedAsUser(const std::string& folder) {
+    int out[2];
+    if (::pipe(out) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        std::vector<std::string> missing, unreadable;
+        std::string text;
+        for (const std::string& f : MeasurementFilesIn({folder}, missing, unreadable))
+            text += f.substr(folder.size()) + "\n";
+        for (const std::string& f : unreadable)
+            text += "unreadable " + f.substr(folder.size()) + "\n";
+        const bool written = ::write(out[1], text.data(), text.size()) == ssize_t(text.size());
+        ::_exit(written ? 0 : 4);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "walk failed";
+}
+
+// A folder that cannot be read is named and the walk goes on; links to folders are followed,
+// each folder once, so a link back up is no loop.
+TEST(MeasurementFilesIn, WalksOnPastUnreadableFoldersAndFollowsFolderLinksOnce) {
+    test::TempDir dir;
+    namespace fs = std::filesystem;
+    fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+    const std::string root = dir.File("root");
+    for (const char* folder : {"root/locked", "root/later", "elsewhere"})
+        fs::create_directories(dir.File(folder));
+    for (const char* file : {"root/a.VXM", "root/locked/x.VXM", "root/later/z.vxm",
+                             "elsewhere/e.VXM", "root/later/notes.txt"})
+        dir.Write(file, "");
+    fs::create_directory_symlink("../elsewhere", dir.File("root/linked"));
+    fs::create_directory_symlink("..", dir.File("root/later/up"));
+    fs::permissions(dir.File("root/locked"), fs::perms::none);
+    EXPECT_EQ(WalkedAsUser(root),
+              "/a.VXM\n/later/z.vxm\n/linked/e.VXM\nunreadable /locked: Permission denied\n");
+    fs::permissions(dir.File("root/locked"), fs::perms::owner_all);
+}
+
+// A store that vanishes with the program keeps nothing added to it: refused.
+TEST(LibraryConnection, AStoreThatKeepsNothingIsRefused) {
+    for (const char* address :
+         {"", ":memory:", "file::memory:?cache=shared", "file:x?mode=memory"}) {
+        std::string error;
+        EXPECT_FALSE(OpenLibraryConnection(address, error)) << address;
+        EXPECT_NE(error.find("names no store that is kept"), std::string::npos) << error;
+    }
+}
+
+// A store that is only asked is opened where it exists; a mistyped path makes nothing.
+TEST(LibraryConnection, AnExistingStoreOnlyIsOpenedWithoutCreating) {
+    test::TempDir dir;
+    const std::string missing = dir.File("typo/library.sqlite");
+    std::string error;
+    EXPECT_FALSE(MeasurementLibrary::Open(missing, error, StoreOpening::kExisting));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("typo")));
+    ASSERT_TRUE(MeasurementLibrary::Open(missing, error, StoreOpening::kCreate)) << error;
+    EXPECT_TRUE(MeasurementLibrary::Open(missing, error, StoreOpening::kExisting)) << error;
+}
+
+// A PostgreSQL password is never shown: not in the address as messages name it, not in the
+// server's own error text.
+TEST(LibraryConnection, APasswordIsNeverShown) {
+    const struct {
+        std::string address;
+        std::string shown;
+    } cases[] = {
+        {"postgresql://varelo:s3cret@db.example/library",
+         "postgresql://varelo:***@db.example/library"},
+        {"postgres://varelo:s3cret@/library?host=/run/postgresql",
+         "postgres://varelo:***@/library?host=/run/postgresql"},
+        {"postgresql://varelo@db/library?sslmode=require&password=s3cret",
+         "postgresql://varelo@db/library?sslmode=require&password=***"},
+        {"postgresql://varelo@db:5433/library", "postgresql://varelo@db:5433/library"},
+        {"/srv/library:s3cret@x.sqlite", "/srv/library:s3cret@x.sqlite"},  // a file's name
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownAddress(c.address), c.shown);
+    std::string error;
+    EXPECT_FALSE(OpenLibraryConnection(
+        "postgresql://varelo:s3cret@/library?host=/nonexistent-socket-dir&port=s3cret", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find("s3cret"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -90,16 +90,18 @@ TEST_F(LoggerLinkTest, OpenFailuresShowTheirMessageWithPortAndOsError) {
 // A device that went away (an adapter unplugged, a simulator ended) is closed on its error,
 // so the next command opens it afresh; other errors keep the port open.
 TEST_F(LoggerLinkTest, ADeviceThatWentAwayIsOpenedAfreshByTheNextCommand) {
+    // A write tries the device opened afresh once more before it fails.
     const struct {
         OsError FakeSerialDevice::*failure;
         int error;
         int message;
         bool closed;
-    } cases[] = {{&FakeSerialDevice::failRead, EIO, 735, true},
-                 {&FakeSerialDevice::failRead, ENXIO, 735, true},
-                 {&FakeSerialDevice::failWrite, ENODEV, 722, true},
-                 {&FakeSerialDevice::failWrite, EIO, 722, true},
-                 {&FakeSerialDevice::failRead, EINVAL, 735, false}};
+        size_t opens;
+    } cases[] = {{&FakeSerialDevice::failRead, EIO, 735, true, 2},
+                 {&FakeSerialDevice::failRead, ENXIO, 735, true, 2},
+                 {&FakeSerialDevice::failWrite, ENODEV, 722, true, 3},
+                 {&FakeSerialDevice::failWrite, EIO, 722, true, 3},
+                 {&FakeSerialDevice::failRead, EINVAL, 735, false, 1}};
     for (const auto& c : cases) {
         device.openedPaths.clear();
         ui.messages.clear();
@@ -114,10 +116,45 @@ TEST_F(LoggerLinkTest, ADeviceThatWentAwayIsOpenedAfreshByTheNextCommand) {
         EXPECT_EQ(serial.IsOpen(), !c.closed) << c.error;
         device.*c.failure = OsError::None();
         ASSERT_TRUE(port.Open("COM1", "115200", false));
-        EXPECT_EQ(device.openedPaths.size(), c.closed ? 2u : 1u) << c.error;
+        EXPECT_EQ(device.openedPaths.size(), c.opens) << c.error;
         EXPECT_EQ(device.lineSettings.baudRate, 115200u);
         serial.Close();
     }
+}
+
+// A device that vanished while the port stood open and came back (unplugged and plugged in
+// again): the next command's first block reopens it and goes out, with no message.
+TEST_F(LoggerLinkTest, ADeviceThatCameBackIsReopenedAndTheCommandSentOnceMore) {
+    ASSERT_TRUE(port.Open("COM1", "115200", true));
+    device.vanished = true;
+    EXPECT_EQ(port.Transmit(reinterpret_cast<const uint8_t*>("q"), 1, 0), 1);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_EQ(device.openedPaths.size(), 2u);
+    EXPECT_EQ(device.WrittenBytes(), "q");
+    EXPECT_EQ(device.lineSettings.baudRate, 115200u);
+    EXPECT_TRUE(device.lineSettings.dtr);
+    EXPECT_EQ(Receive(1, true), "<failed>");  // nothing came: a time-out, not a device error
+    EXPECT_TRUE(serial.IsOpen());
+}
+
+// A device that stays away fails once with its message; what the session tries after that
+// (an online diagram's next polls) touches no closed descriptor and shows nothing more.
+TEST_F(LoggerLinkTest, ADeviceThatStaysAwayIsOneMessageAndNoUseOfAClosedDescriptor) {
+    ASSERT_TRUE(port.Open("COM1", "115200", false));
+    device.vanished = true;
+    device.failOpen = OsError::FromErrno(ENOENT);
+    const uint8_t poll = 'O';
+    for (int tick = 0; tick < 5; ++tick) {
+        EXPECT_EQ(port.Transmit(&poll, 1, 0), -1);
+        EXPECT_EQ(Receive(4), "<failed>");
+    }
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{722});
+    EXPECT_EQ(device.usedWhileClosed, 0);
+    EXPECT_FALSE(serial.IsOpen());
+    // Back again: the next command opens it.
+    device.failOpen = OsError::None();
+    ASSERT_TRUE(port.Open("COM1", "115200", false));
+    EXPECT_EQ(port.Transmit(&poll, 1, 0), 1);
 }
 
 TEST_F(LoggerLinkTest, TimeoutTemplateIsPrintfStyle) {

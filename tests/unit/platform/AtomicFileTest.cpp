@@ -3,11 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/FileErrorMessage.h"
 #include "platform/AtomicFile.h"
+#include "platform/TemporaryFiles.h"
 #include "support/TempDir.h"
 
 namespace varelo {
@@ -84,23 +87,141 @@ TEST(AtomicFile, RewriteKeepsPermissionsAndNewFilesFollowTheUmask) {
     EXPECT_EQ(test::ReadAll(file), "new");
 }
 
-// A killed writer's temporary file is removed by the next writer of the same target, and only
-// when its process is gone: a live writer's file and other files stay.
-TEST(AtomicFile, NextWriterRemovesTemporariesOfKilledWriters) {
-    test::TempDir dir;
+pid_t GoneProcess() {
     const pid_t gone = ::fork();
     if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    return gone;
+}
+
+// Killed writers' temporary files are removed by the next writer in the folder, whatever its
+// target, and only when their process is gone: a live writer's file and other files stay.
+TEST(AtomicFile, NextWriterInTheFolderRemovesTemporariesOfKilledWriters) {
+    test::TempDir dir;
+    const pid_t gone = GoneProcess();
     ASSERT_GT(gone, 0);
-    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
     const std::string stale = ".m.VXM.~" + std::to_string(gone) + ".abc123";
+    const std::string otherTarget = ".other.VXM.~" + std::to_string(gone) + ".abc123";
+    const std::string journal = ".db.sqlite.~" + std::to_string(gone) + ".abc123-journal";
     const std::string live = ".m.VXM.~" + std::to_string(::getpid()) + ".abc123";
-    const std::string other = ".other.VXM.~" + std::to_string(gone) + ".abc123";
-    for (const std::string& name : {stale, live, other, std::string("m.VXM.~1.x")})
+    for (const std::string& name :
+         {stale, otherTarget, journal, live, std::string("m.VXM.~1.x"), std::string(".x.~1")})
         dir.Write(name, "left over");
     ASSERT_FALSE(WriteFileAtomically(dir.File("m.VXM"), "data").Failed());
-    EXPECT_FALSE(fs::exists(dir.File(stale)));
-    for (const std::string& name : {live, other, std::string("m.VXM.~1.x")})
+    for (const std::string& name : {stale, otherTarget, journal})
+        EXPECT_FALSE(fs::exists(dir.File(name))) << name;
+    for (const std::string& name : {live, std::string("m.VXM.~1.x"), std::string(".x.~1")})
         EXPECT_TRUE(fs::exists(dir.File(name))) << name;
+}
+
+// A kept temporary (a wire trace) of a killed writer gets a visible name instead: its target's,
+// or a name of its own beside a target that exists.
+TEST(AtomicFile, KeptTemporariesOfKilledWritersGetVisibleNames) {
+    test::TempDir dir;
+    const pid_t gone = GoneProcess();
+    const std::string id = std::to_string(gone);
+    dir.Write(".new.trace.~" + id + ".abc123.keep", "cut off");
+    dir.Write(".old.trace.~" + id + ".abc123.keep", "cut off too");
+    dir.Write("old.trace", "earlier");
+    const std::vector<std::string> kept = SweepFolder(dir.Path());
+    EXPECT_EQ(kept.size(), 2u);
+    EXPECT_EQ(test::ReadAll(dir.File("new.trace")), "cut off");
+    EXPECT_EQ(test::ReadAll(dir.File("old.trace")), "earlier");
+    EXPECT_EQ(test::ReadAll(dir.File("old-crashed-" + id + ".trace")), "cut off too");
+    EXPECT_EQ(Entries(dir.Path()), 3u);
+}
+
+// An output the user did not allow to be replaced is not replaced when another program makes
+// it after it was checked: the commit fails and the other program's file stays.
+TEST(AtomicFile, ATargetNotToBeReplacedFailsWhenItAppearedMeanwhile) {
+    test::TempDir dir;
+    for (const auto kind : {AtomicFile::Temporary::Anonymous, AtomicFile::Temporary::Named}) {
+        const std::string target =
+            dir.File(kind == AtomicFile::Temporary::Named ? "n.pdf" : "a.pdf");
+        RefuseReplacing(target);
+        AtomicFile file(target, kind);
+        ASSERT_FALSE(file.Open().Failed());
+        file.Write("mine");
+        dir.Write(fs::path(target).filename().string(), "theirs");
+        EXPECT_EQ(file.Commit().code, EEXIST);
+        EXPECT_EQ(test::ReadAll(target), "theirs");
+    }
+    EXPECT_EQ(Entries(dir.Path()), 2u);  // no temporary left
+    AtomicFile fresh(dir.File("fresh.pdf"));
+    RefuseReplacing(dir.File("fresh.pdf"));
+    ASSERT_FALSE(fresh.Open().Failed());
+    fresh.Write("new");
+    EXPECT_FALSE(fresh.Commit().Failed());
+    EXPECT_EQ(test::ReadAll(dir.File("fresh.pdf")), "new");
+}
+
+// A writer ended by SIGTERM, SIGINT or SIGHUP removes its named temporary file and ends as
+// that signal ends a program; a kept one (a trace) gets its visible name.
+TEST(AtomicFile, AnEndingSignalRemovesTheTemporaryFile) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        for (const auto kind : {AtomicFile::Temporary::Named, AtomicFile::Temporary::Kept}) {
+            test::TempDir dir;
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                AtomicFile file(dir.File("out.pdf"), kind);
+                if (file.Open().Failed()) ::_exit(3);
+                file.Write("half");
+                std::fflush(file.Stream());
+                if (::write(ready[1], "x", 1) != 1) ::_exit(4);
+                for (;;)
+                    ::pause();
+            }
+            char byte = 0;
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+            ::kill(child, signal);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ::close(ready[0]);
+            ::close(ready[1]);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+            const bool kept = kind == AtomicFile::Temporary::Kept;
+            EXPECT_EQ(Entries(dir.Path()), kept ? 1u : 0u) << signal;
+            if (kept) {
+                EXPECT_EQ(test::ReadAll(dir.File("out.pdf")), "half");
+            }
+        }
+    }
+}
+
+// A writer killed between the two renames of a pair leaves its note: both files were complete
+// under temporary names. The next writer in the folder completes the pair, so the two files
+// always describe the same measurement; a note cut short came before any rename and goes with
+// its temporaries.
+TEST(AtomicFile, APairCutInTwoByAKillIsCompletedByTheNextWriter) {
+    test::TempDir dir;
+    const std::string id = std::to_string(GoneProcess());
+    // Killed after the first rename: a.VXM is new, b.VXM's new content is still temporary.
+    dir.Write("a.VXM", "new a");
+    dir.Write("b.VXM", "old b");
+    const std::string secondTemporary = dir.File(".b.VXM.~" + id + ".bbbbbb");
+    dir.Write(".b.VXM.~" + id + ".bbbbbb", "new b");
+    dir.Write(".a.VXM.~" + id + ".pair", dir.File(".a.VXM.~" + id + ".aaaaaa") + "\n" +
+                                             dir.File("a.VXM") + "\n" + secondTemporary + "\n" +
+                                             dir.File("b.VXM") + "\nend\n");
+    // Killed while writing its note: nothing was renamed.
+    dir.Write("c.VXM", "old c");
+    dir.Write(".c.VXM.~" + id + ".cccccc", "new c");
+    dir.Write(".c.VXM.~" + id + ".pair", dir.File(".c.VXM.~" + id + ".cccccc") + "\n");
+
+    // A note naming files that are no temporaries of its writer moves nothing.
+    dir.Write("victim.txt", "mine");
+    dir.Write(".d.VXM.~" + id + ".pair", dir.File("victim.txt") + "\n" + dir.File("d.VXM") + "\n" +
+                                             dir.File("victim.txt") + "\n" + dir.File("e.VXM") +
+                                             "\nend\n");
+
+    ASSERT_FALSE(WriteFileAtomically(dir.File("other.txt"), "x").Failed());
+    EXPECT_EQ(test::ReadAll(dir.File("a.VXM")), "new a");
+    EXPECT_EQ(test::ReadAll(dir.File("b.VXM")), "new b");
+    EXPECT_EQ(test::ReadAll(dir.File("c.VXM")), "old c");
+    EXPECT_EQ(test::ReadAll(dir.File("victim.txt")), "mine");
+    EXPECT_EQ(Entries(dir.Path()), 5u);  // a, b, c, victim and other.txt: no note, no temporary
 }
 
 // Two files are put in place together: when the second cannot be, the first target keeps its
