@@ -22,7 +22,7 @@ struct FileFault {
         NotRegular,       // a device, pipe or folder: nothing a reader could take whole
         RowTooLong,       // a row of the section `item` has more values than columns
         RowValue,         // the value of the column `item` is no number of its range
-        TextEncoding,     // the text of the item `item` is not in the file's encoding
+        TextEncoding,     // the value of the column `item` holds bytes no row text has
         TooManyRows,      // the section `item` has more rows than its count
         ValueUnreadable,  // the value of the item `item` is not a number
     };

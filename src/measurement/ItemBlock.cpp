@@ -100,7 +100,7 @@ bool ItemBlockReader::NextReal(std::string_view name, double& value, double max)
     return true;
 }
 
-void ItemBlockReader::Text(std::string_view name, std::string& value) {
+void ItemBlockReader::Text(std::string_view, std::string& value) {
     std::string_view rest;
     if (!NextValue(rest)) return;
     size_t end = rest.find(kItemEnd);
@@ -109,10 +109,6 @@ void ItemBlockReader::Text(std::string_view name, std::string& value) {
     // then stand where the next values are looked for, and the block is refused there.
     std::string_view text =
         end == std::string_view::npos ? std::string_view() : rest.substr(0, end);
-    if (codePage_ == kUtf8 && !IsValidUtf8(text)) {
-        Fail(FileFault::Kind::TextEncoding, name);
-        return;
-    }
     // The 8-bit code pages of older files hold one character per byte.
     text = codePage_ == kUtf8 ? Utf8Prefix(text, kMaxTextLength) : text.substr(0, kMaxTextLength);
     pos_ += text.size();

@@ -1,5 +1,6 @@
 #include "measurement/MeasurementFileReader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 
@@ -52,6 +53,12 @@ uint64_t ItemLine(std::string_view block, uint64_t firstLine, std::string_view n
     for (size_t lf = block.find('\n'); lf < at; lf = block.find('\n', lf + 1))
         ++line;
     return line;
+}
+
+// Rows are printable ASCII; anything else in one is binary damage, not a mistyped number.
+bool IsText(std::string_view line) {
+    return std::all_of(line.begin(), line.end(),
+                       [](char c) { return (c >= ' ' && c <= '~') || c == '\t'; });
 }
 
 // The title of a row's column for a fault; the section's name for a discarded one.
@@ -203,7 +210,8 @@ bool CMeasurementFileReader::ReadSeries(std::string_view name,
             case row_codec::Result::Bad: return Fail(K::RowUnreadable, lines_.LineNumber(), name);
             case row_codec::Result::TooLong: return Fail(K::RowTooLong, lines_.LineNumber(), name);
             case row_codec::Result::BadValue:
-                return Fail(K::RowValue, lines_.LineNumber(), ColumnLabel(columns, bad, name));
+                return Fail(IsText(line) ? K::RowValue : K::TextEncoding, lines_.LineNumber(),
+                            ColumnLabel(columns, bad, name));
             case row_codec::Result::Row: break;
         }
         if (n >= rows) return Fail(K::TooManyRows, lines_.LineNumber(), name);

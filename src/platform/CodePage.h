@@ -14,9 +14,6 @@ std::string Utf8ToCodePage(std::string_view utf8, int codePage);
 // UTF-8 sequence becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view utf16);
 std::u16string Utf8ToUtf16(std::string_view utf8);
-// Whether text is well-formed UTF-8: no stray or missing continuation bytes, no overlong forms,
-// no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::string_view text);
 // The first count characters of UTF-8 text, never cutting a character apart.
 std::string_view Utf8Prefix(std::string_view utf8, size_t count);
 

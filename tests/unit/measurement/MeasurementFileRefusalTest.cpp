@@ -111,7 +111,7 @@ std::vector<Case> Cases(const std::string& base) {
     binary[210] = '\0';
     std::vector<Case> cases = {
         // a. A damaged row is refused where it stands, not read shifted.
-        {"binary bytes inside a row", item(row, binary), K::RowValue, "", binary},
+        {"binary bytes inside a row", item(row, binary), K::TextEncoding, "", binary},
         {"a value too many", item(row, row.substr(0, row.size() - 4) + "7,</i>"), K::RowTooLong,
          "KelvaroIntervals", at},
         {"a value missing", item(row, row.substr(0, row.rfind(',', row.size() - 6)) + ",</i>"),
@@ -119,8 +119,6 @@ std::vector<Case> Cases(const std::string& base) {
         {"a letter in a number", rowValue(3, "50x"), K::RowValue, "Freq10min", at},
         {"an empty value", rowValue(3, ""), K::RowValue, "Freq10min", at},
         {"a time that is none", rowValue(2, "2026-3-2 25:0:0.0"), K::RowValue, "DateTime", at},
-        {"a text not in UTF-8", item("<t>JobText1=", "<t>JobText1=\xC3("), K::TextEncoding,
-         "JobText1", "<t>JobText1="},
         // b. Numbers outside their field are refused, not wrapped.
         {"Interval 2^32 + 600", item("<t>Interval=600", "<t>Interval=4294967896"),
          K::ValueOutOfRange, "Interval", "<t>Interval="},
