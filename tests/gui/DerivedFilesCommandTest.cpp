@@ -119,7 +119,9 @@ TEST_F(DerivedFilesCommandTest, ChangeTransformerOnAFileThatIsNoMeasurementSays3
     files.Write("notes.VXM", "not a measurement\r\n");
     transformer = [](TransformerDialog&) { return int(QDialog::Accepted); };
     app->RunCommand(cmd::kChangeTransformer);
-    EXPECT_EQ(messages, (std::vector<std::string>{Str(374)}));
+    // 374 with the place the reader stopped at, before anything is asked.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind(Str(374) + "\nLine 1: ", 0), 0u) << messages[0];
     EXPECT_FALSE(Saw("varelo::TransformerDialog"));
     EXPECT_EQ(ReadAll(chosen), "not a measurement\r\n");
 }

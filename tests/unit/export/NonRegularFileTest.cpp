@@ -97,7 +97,8 @@ TEST_F(NonRegularFile, MessagesForAPipeComeBackAndSaySo) {
     FileFault fault;
     EXPECT_FALSE(ReadMeasurementFile(fifo, data, &fault));
     ShowReadFailure(ui, fifo, &fault);
-    ASSERT_EQ(ui.MessageIds(), (std::vector<int>{167, 374}));
+    // The limit file's failure is a keyed text of its own (no number), the measurement's 374.
+    ASSERT_EQ(ui.MessageIds(), (std::vector<int>{0, 374}));
     for (const auto& message : ui.messages)
         EXPECT_NE(message.text.find("the file is not a regular file"), std::string::npos)
             << message.text;
