@@ -203,8 +203,8 @@ int List(CliContext& context, Arguments& args) {
             measurements.insert(e.sha256);
             sets.insert(e.limitSha256);
         }
-        std::printf("%zu measurements, %zu evaluations against %zu limit sets\n",
-                    measurements.size(), entries.size(), sets.size());
+        std::printf("%zu measurements, %zu evaluations against %zu limit set%s\n",
+                    measurements.size(), entries.size(), sets.size(), sets.size() == 1 ? "" : "s");
     }
     return kExitOk;
 }
